@@ -76,6 +76,7 @@ void Engine::frame(double realDt) {
         loadSceneNow(name);
     }
     for (auto& s : systems_) s->draw(*this);
+    for (auto& s : systems_) s->present(*this);
     for (auto& s : systems_) s->endFrame(*this);
 }
 

@@ -17,8 +17,10 @@ public:
     virtual void physicsStep(Engine&, float /*dt*/) {}
     // 5. animation, particles, UI layout (frame time in game seconds)
     virtual void animate(Engine&, float /*dt*/) {}
-    // 7. draw the world, then the UI, then present
+    // 7. draw: the renderer draws the world, the UI draws over it...
     virtual void draw(Engine&) {}
+    // ...and then the frame is shown
+    virtual void present(Engine&) {}
     // after drawing: the end of the frame (the store commits here)
     virtual void endFrame(Engine&) {}
     // a scene was loaded (its builder has run)
