@@ -6,7 +6,7 @@ namespace pb {
 
 // The one game clock. Game code never reads wall-clock time: it reads this.
 class Clock {
-public:
+  public:
     static constexpr float kDefaultStep = 0.02f;  // physics step length, game seconds
     static constexpr int kMaxStepsPerFrame = 8;
     static constexpr float kMaxFrameTime = 0.1f;  // longer real frames are cut (no spiral)
@@ -38,7 +38,7 @@ public:
     }
     bool frozen() const { return timeScale_ == 0.f; }
 
-private:
+  private:
     friend class Engine;
     void beginFrame(double realDt);
 

@@ -22,9 +22,13 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && created_ && object_->activeInHierarchy();
 }
 
-Transform& Component::transform() const { return object_->transform(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
 
-Engine& Component::engine() const { return object_->scene().engine(); }
+Engine& Component::engine() const {
+    return object_->scene().engine();
+}
 
 RoutineId Component::startRoutine(Routine routine) {
     if (!object_->activeInHierarchy()) {
@@ -35,8 +39,12 @@ RoutineId Component::startRoutine(Routine routine) {
     return engine().routines().start(*this, std::move(routine));
 }
 
-void Component::stopRoutine(RoutineId id) { engine().routines().stop(id); }
+void Component::stopRoutine(RoutineId id) {
+    engine().routines().stop(id);
+}
 
-void Component::stopAllRoutines() { engine().routines().stopAllOf(*this); }
+void Component::stopAllRoutines() {
+    engine().routines().stopAllOf(*this);
+}
 
 }  // namespace pb

@@ -21,7 +21,7 @@ struct Pointer;
 // Hooks are public so the engine can tell at compile time which ones a class
 // overrides and only call those every frame.
 class Component : public Tracked {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -85,7 +85,7 @@ public:
         return m;
     }
 
-private:
+  private:
     friend class SceneObject;
     friend class Scene;
     SceneObject* object_ = nullptr;

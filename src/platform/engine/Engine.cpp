@@ -15,15 +15,20 @@ Engine::Engine() : scene_(*this), templates_(scene_), routines_(clock_) {
 Engine::~Engine() {
     // Components may still need their systems (bodies need the physics world)
     // while they go, so the objects go first.
-    for (SceneObject* r : scene_.roots()) scene_.destroy(r);
+    for (SceneObject* r : scene_.roots())
+        scene_.destroy(r);
     scene_.destroyDue(true);
     systems_.clear();
     if (g_current == this) g_current = nullptr;
 }
 
-Engine& Engine::current() { return *g_current; }
+Engine& Engine::current() {
+    return *g_current;
+}
 
-bool Engine::exists() { return g_current != nullptr; }
+bool Engine::exists() {
+    return g_current != nullptr;
+}
 
 bool Engine::loadSceneNow(const std::string& name) {
     auto it = scenes_.builders_.find(name);
@@ -37,13 +42,15 @@ bool Engine::loadSceneNow(const std::string& name) {
     scene_.beginBuild();
     it->second(scene_);
     scene_.endBuild();
-    for (auto& s : systems_) s->sceneLoaded(*this);
+    for (auto& s : systems_)
+        s->sceneLoaded(*this);
     return true;
 }
 
 void Engine::frame(double realDt) {
     clock_.beginFrame(realDt);
-    for (auto& s : systems_) s->input(*this);
+    for (auto& s : systems_)
+        s->input(*this);
 
     int steps = 0;
     const double eps = 1e-7;
@@ -55,7 +62,8 @@ void Engine::frame(double realDt) {
         clock_.inPhysicsStep_ = true;
         scene_.runPendingStarts();
         scene_.dispatchPhysicsStep();
-        for (auto& s : systems_) s->physicsStep(*this, step);
+        for (auto& s : systems_)
+            s->physicsStep(*this, step);
         ++clock_.physicsSteps_;
         routines_.resumePhysicsStepWaiters();
         clock_.inPhysicsStep_ = false;
@@ -67,7 +75,8 @@ void Engine::frame(double realDt) {
     scene_.runPendingStarts();
     scene_.dispatchFrame();
     routines_.resumeFrameWaiters();
-    for (auto& s : systems_) s->animate(*this, clock_.deltaTime());
+    for (auto& s : systems_)
+        s->animate(*this, clock_.deltaTime());
 
     scene_.destroyDue(false);
     if (!scenes_.pending_.empty()) {
@@ -75,24 +84,31 @@ void Engine::frame(double realDt) {
         scenes_.pending_.clear();
         loadSceneNow(name);
     }
-    for (auto& s : systems_) s->draw(*this);
-    for (auto& s : systems_) s->present(*this);
-    for (auto& s : systems_) s->endFrame(*this);
+    for (auto& s : systems_)
+        s->draw(*this);
+    for (auto& s : systems_)
+        s->present(*this);
+    for (auto& s : systems_)
+        s->endFrame(*this);
 }
 
 void Engine::suspend() {
-    for (auto& s : systems_) s->suspend(*this);
+    for (auto& s : systems_)
+        s->suspend(*this);
 }
 
 void Engine::notifyLayerChanged(SceneObject& object) {
-    for (auto& s : systems_) s->layerChanged(object);
+    for (auto& s : systems_)
+        s->layerChanged(object);
 }
 
 SceneObject* spawn(std::string_view name, Vec3 position, Vec3 euler, SceneObject* parent) {
     return Engine::current().templates().spawn(name, position, euler, parent);
 }
 
-void destroy(SceneObject* object, float delay) { Engine::current().scene().destroy(object, delay); }
+void destroy(SceneObject* object, float delay) {
+    Engine::current().scene().destroy(object, delay);
+}
 
 void destroy(Component* component, float delay) {
     Engine::current().scene().destroy(component, delay);

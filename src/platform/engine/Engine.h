@@ -15,7 +15,7 @@ namespace pb {
 // The frame loop and everything it drives. One engine is live at a time;
 // components reach it through Engine::current() or Component::engine().
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -59,7 +59,7 @@ public:
     // Called by SceneObject::setLayer.
     void notifyLayerChanged(SceneObject& object);
 
-private:
+  private:
     Clock clock_;
     Scene scene_;
     Templates templates_;
@@ -70,8 +70,12 @@ private:
 };
 
 // Shorthands for the live engine.
-inline Clock& clock() { return Engine::current().clock(); }
-inline Scene& scene() { return Engine::current().scene(); }
+inline Clock& gameClock() {
+    return Engine::current().clock();
+}
+inline Scene& scene() {
+    return Engine::current().scene();
+}
 SceneObject* spawn(std::string_view name, Vec3 position, Vec3 euler = {},
                    SceneObject* parent = nullptr);
 void destroy(SceneObject* object, float delay = 0);

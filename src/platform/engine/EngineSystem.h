@@ -8,7 +8,7 @@ class SceneObject;
 // A platform service that takes part in the frame loop (physics, drawing,
 // input, audio, the store). Systems run in the order they were added.
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
 
     // 1. read input, deliver pointer events

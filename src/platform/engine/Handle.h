@@ -8,7 +8,7 @@ namespace pb {
 // counts, so a handle to something destroyed reads as missing instead of
 // dangling, and a reused slot never answers an old handle.
 class Tracked {
-public:
+  public:
     Tracked();
     virtual ~Tracked();
     Tracked(const Tracked&) = delete;
@@ -19,7 +19,7 @@ public:
 
     static Tracked* lookup(uint32_t slot, uint32_t generation);
 
-private:
+  private:
     uint32_t slot_;
     uint32_t generation_;
 };
@@ -27,7 +27,7 @@ private:
 // A weak reference to a tracked object (a SceneObject or a Component).
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(T* p) {  // NOLINT: implicit on purpose, handles are made from pointers everywhere
         if (p) {
@@ -49,7 +49,7 @@ public:
     }
     void reset() { slot_ = generation_ = 0; }
 
-private:
+  private:
     uint32_t slot_ = 0;
     uint32_t generation_ = 0;
 };

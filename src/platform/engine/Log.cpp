@@ -31,8 +31,12 @@ void write(Log::Level level, std::string_view text) {
 
 }  // namespace
 
-void Log::info(std::string_view text) { write(Level::Info, text); }
-void Log::error(std::string_view text) { write(Level::Error, text); }
+void Log::info(std::string_view text) {
+    write(Level::Info, text);
+}
+void Log::error(std::string_view text) {
+    write(Level::Error, text);
+}
 
 void Log::setSink(Sink sink) {
     auto& s = state();
@@ -52,17 +56,21 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::setSink(nullptr); }
+LogCapture::~LogCapture() {
+    Log::setSink(nullptr);
+}
 
 int LogCapture::count(std::string_view text) const {
     int n = 0;
-    for (const auto& l : lines_) n += l.text == text ? 1 : 0;
+    for (const auto& l : lines_)
+        n += l.text == text ? 1 : 0;
     return n;
 }
 
 int LogCapture::countPrefix(std::string_view prefix) const {
     int n = 0;
-    for (const auto& l : lines_) n += std::string_view(l.text).starts_with(prefix) ? 1 : 0;
+    for (const auto& l : lines_)
+        n += std::string_view(l.text).starts_with(prefix) ? 1 : 0;
     return n;
 }
 

@@ -10,7 +10,7 @@ namespace pb {
 // Plain log lines at two levels. The game's texts are asserted on exactly by
 // tests, so nothing is added to the text itself; the level goes to the sink.
 class Log {
-public:
+  public:
     enum class Level { Info, Error };
     using Sink = std::function<void(Level, std::string_view)>;
 
@@ -25,7 +25,7 @@ public:
 
 // Collects every line while it lives; for tests.
 class LogCapture {
-public:
+  public:
     struct Line {
         Log::Level level;
         std::string text;
@@ -43,7 +43,7 @@ public:
     int countPrefix(std::string_view prefix) const;
     void clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<Line> lines_;
 };
 

@@ -9,7 +9,7 @@ class Engine;
 // Drives Engine::frame. Headless runs and tests use fixed frames of exactly
 // 1/60 s, so a run repeats exactly; windowed play follows the real clock.
 class Loop {
-public:
+  public:
     static constexpr double kFixedFrame = 1.0 / 60.0;
 
     // Runs `frames` fixed frames, or fewer if the game asks to quit.

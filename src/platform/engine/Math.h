@@ -29,10 +29,18 @@ struct Vec2 {
     }
 };
 
-constexpr Vec2 operator*(float s, Vec2 v) { return v * s; }
-constexpr float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-constexpr float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
-inline float distance(Vec2 a, Vec2 b) { return (a - b).length(); }
+constexpr Vec2 operator*(float s, Vec2 v) {
+    return v * s;
+}
+constexpr float dot(Vec2 a, Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+constexpr float cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+inline float distance(Vec2 a, Vec2 b) {
+    return (a - b).length();
+}
 
 struct Vec3 {
     float x = 0, y = 0, z = 0;
@@ -82,7 +90,9 @@ struct Affine {
     Mat3 linear;
     Vec3 offset;
 
-    Affine operator*(const Affine& o) const { return {linear * o.linear, linear * o.offset + offset}; }
+    Affine operator*(const Affine& o) const {
+        return {linear * o.linear, linear * o.offset + offset};
+    }
     Vec3 apply(Vec3 p) const { return linear * p + offset; }
     Vec3 applyVector(Vec3 v) const { return linear * v; }
     Affine inverse() const;

@@ -24,7 +24,9 @@ State& state() {
     return st;
 }
 
-uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 }  // namespace
 
@@ -64,11 +66,17 @@ int Random::range(int a, int b) {
     return static_cast<int>(a + static_cast<int64_t>(r % span));
 }
 
-float Random::value() {
-    // 24 random bits divided by 2^24 - 1: 0 and 1 are both reachable.
-    return static_cast<float>(next() >> 40) / static_cast<float>((1u << 24) - 1);
+float Random::unitFromBits(uint32_t bits24) {
+    // Divided by 2^24 - 1 rather than 2^24, so that 1 itself can be drawn.
+    return static_cast<float>(bits24 & 0xffffffu) / static_cast<float>((1u << 24) - 1);
 }
 
-float Random::range(float a, float b) { return a + (b - a) * value(); }
+float Random::value() {
+    return unitFromBits(static_cast<uint32_t>(next() >> 40));
+}
+
+float Random::range(float a, float b) {
+    return a + (b - a) * value();
+}
 
 }  // namespace pb

@@ -14,8 +14,16 @@ namespace pb {
 // Keep every co_await a plain statement and pass parameters by value: g++ 12
 // mishandles temporaries and capturing lambdas inside co_await expressions.
 class Routine {
-public:
-    enum class WaitKind { None, GameSeconds, RealSeconds, NextFrame, NextPhysicsStep, Until, Child };
+  public:
+    enum class WaitKind {
+        None,
+        GameSeconds,
+        RealSeconds,
+        NextFrame,
+        NextPhysicsStep,
+        Until,
+        Child
+    };
 
     struct promise_type {
         WaitKind waitKind = WaitKind::None;
@@ -63,7 +71,7 @@ public:
     };
     ChildAwaiter operator co_await() && { return ChildAwaiter{release()}; }
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -89,13 +97,23 @@ struct UntilAwaiter {
 };
 
 // Game seconds: stops while the game is frozen. Always at least one frame.
-inline WaitAwaiter wait(float seconds) { return {Routine::WaitKind::GameSeconds, seconds}; }
+inline WaitAwaiter wait(float seconds) {
+    return {Routine::WaitKind::GameSeconds, seconds};
+}
 // Real seconds: runs on while the game is frozen.
-inline WaitAwaiter waitReal(float seconds) { return {Routine::WaitKind::RealSeconds, seconds}; }
-inline WaitAwaiter nextFrame() { return {Routine::WaitKind::NextFrame, 0}; }
-inline WaitAwaiter nextPhysicsStep() { return {Routine::WaitKind::NextPhysicsStep, 0}; }
+inline WaitAwaiter waitReal(float seconds) {
+    return {Routine::WaitKind::RealSeconds, seconds};
+}
+inline WaitAwaiter nextFrame() {
+    return {Routine::WaitKind::NextFrame, 0};
+}
+inline WaitAwaiter nextPhysicsStep() {
+    return {Routine::WaitKind::NextPhysicsStep, 0};
+}
 // Checked once a frame, after the frame hooks.
-inline UntilAwaiter waitUntil(std::function<bool()> predicate) { return {std::move(predicate)}; }
+inline UntilAwaiter waitUntil(std::function<bool()> predicate) {
+    return {std::move(predicate)};
+}
 
 // Identifies a started routine, for stopping it early.
 struct RoutineId {

@@ -15,7 +15,8 @@ void Routine::promise_type::unhandled_exception() noexcept {
 }
 
 Routines::~Routines() {
-    for (auto& e : entries_) release(*e);
+    for (auto& e : entries_)
+        release(*e);
 }
 
 RoutineId Routines::start(Component& owner, Routine routine) {

@@ -12,7 +12,7 @@ class Component;
 
 // The scheduler of timed routines, in start order.
 class Routines {
-public:
+  public:
     explicit Routines(const Clock& clock) : clock_(clock) {}
     ~Routines();
 
@@ -24,7 +24,7 @@ public:
     void resumeFrameWaiters();
     size_t running() const;
 
-private:
+  private:
     struct Entry {
         uint64_t id = 0;
         Routine::Handle handle;

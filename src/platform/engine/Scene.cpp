@@ -164,7 +164,8 @@ void Scene::destroyDue(bool unloading) {
         return true;
     };
     std::vector<PendingDestroy> due, later;
-    for (auto& p : pendingDestroy_) (isDue(p) ? due : later).push_back(p);
+    for (auto& p : pendingDestroy_)
+        (isDue(p) ? due : later).push_back(p);
     pendingDestroy_.swap(later);
     if (due.empty()) return;
 
@@ -191,16 +192,19 @@ void Scene::destroyDue(bool unloading) {
     std::move(it, objects_.end(), std::back_inserter(doomed));
     objects_.erase(it, objects_.end());
     // Children before parents, so no parent pointer is left dangling mid-way.
-    for (auto r = doomed.rbegin(); r != doomed.rend(); ++r) r->reset();
+    for (auto r = doomed.rbegin(); r != doomed.rend(); ++r)
+        r->reset();
 }
 
 void Scene::destroyNow(SceneObject& object) {
     // Hooks first, children before their parent; memory is freed by the caller.
     if (object.destroying_) return;
     object.destroying_ = true;
-    for (SceneObject* c : std::vector<SceneObject*>(object.children_)) destroyNow(*c);
+    for (SceneObject* c : std::vector<SceneObject*>(object.children_))
+        destroyNow(*c);
     object.destroyPending_ = true;
-    for (auto& c : object.components_) destroyComponentHooks(*c);
+    for (auto& c : object.components_)
+        destroyComponentHooks(*c);
     if (object.parent_ && !object.parent_->destroyPending_) {
         std::erase(object.parent_->children_, &object);
         object.parent_ = nullptr;

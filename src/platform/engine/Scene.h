@@ -15,7 +15,7 @@ class Engine;
 // Every live scene object, the persistent ones included, and the per-tick
 // dispatch lists. Objects are removed at the end of the frame, children first.
 class Scene {
-public:
+  public:
     explicit Scene(Engine& engine);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -47,7 +47,7 @@ public:
     void endBuild();
     bool building() const { return buildDepth_ > 0; }
 
-private:
+  private:
     friend class Engine;
     friend class SceneObject;
     friend class Component;

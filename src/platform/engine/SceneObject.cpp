@@ -21,7 +21,8 @@ void SceneObject::setLayer(int layer) {
 
 void SceneObject::setLayerRecursive(int layer) {
     setLayer(layer);
-    for (SceneObject* c : children_) c->setLayerRecursive(layer);
+    for (SceneObject* c : children_)
+        c->setLayerRecursive(layer);
 }
 
 void SceneObject::setActive(bool active) {
@@ -44,7 +45,8 @@ void SceneObject::refreshActive(bool parentActive) {
         }
     }
     // A hook above may have changed the flag again; children follow what is now.
-    for (SceneObject* c : std::vector<SceneObject*>(children_)) c->refreshActive(activeInHierarchy_);
+    for (SceneObject* c : std::vector<SceneObject*>(children_))
+        c->refreshActive(activeInHierarchy_);
 }
 
 void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
@@ -108,7 +110,8 @@ bool SceneObject::isChildOf(const SceneObject& ancestor) const {
 
 SceneObject& SceneObject::root() {
     SceneObject* r = this;
-    while (r->parent_) r = r->parent_;
+    while (r->parent_)
+        r = r->parent_;
     return *r;
 }
 
@@ -121,6 +124,8 @@ void SceneObject::attach(std::unique_ptr<Component> c, uint8_t hooks) {
     if (created_ && activeInHierarchy_ && !scene_.building()) scene_.awaken(*this);
 }
 
-void SceneObject::dontDestroyOnLoad() { root().persistent_ = true; }
+void SceneObject::dontDestroyOnLoad() {
+    root().persistent_ = true;
+}
 
 }  // namespace pb

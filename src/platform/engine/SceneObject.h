@@ -17,7 +17,7 @@ class Scene;
 // children, a transform and components. Owned by its Scene; keep an ObjectRef
 // rather than a pointer across frames.
 class SceneObject : public Tracked {
-public:
+  public:
     SceneObject(Scene& scene, std::string name);
     ~SceneObject() override;
 
@@ -101,7 +101,7 @@ public:
     bool destroyPending() const { return destroyPending_; }
     bool created() const { return created_; }
 
-private:
+  private:
     friend class Scene;
     friend class Component;
     SceneObject& root() const { return const_cast<SceneObject*>(this)->root(); }
@@ -113,7 +113,8 @@ private:
         for (const auto& c : components_)
             if (!c->destroyPending_)
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (SceneObject* c : children_) c->collectInChildren(out, includeInactive);
+        for (SceneObject* c : children_)
+            c->collectInChildren(out, includeInactive);
     }
 
     Scene& scene_;

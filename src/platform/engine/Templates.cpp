@@ -5,9 +5,13 @@
 
 namespace pb {
 
-void Templates::add(std::string name, Builder builder) { builders_[std::move(name)] = std::move(builder); }
+void Templates::add(std::string name, Builder builder) {
+    builders_[std::move(name)] = std::move(builder);
+}
 
-bool Templates::has(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+bool Templates::has(std::string_view name) const {
+    return builders_.find(name) != builders_.end();
+}
 
 SceneObject* Templates::spawn(std::string_view name, Vec3 position, Vec3 euler,
                               SceneObject* parent) {
@@ -38,6 +42,8 @@ void SceneManager::add(std::string name, Builder builder) {
     builders_[std::move(name)] = std::move(builder);
 }
 
-bool SceneManager::has(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+bool SceneManager::has(std::string_view name) const {
+    return builders_.find(name) != builders_.end();
+}
 
 }  // namespace pb

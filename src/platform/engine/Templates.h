@@ -15,7 +15,7 @@ class SceneObject;
 // Named builders of spawnable object trees. A builder creates the tree and
 // sets every tuning value; spawn() places it and runs onCreate at once.
 class Templates {
-public:
+  public:
     using Builder = std::function<SceneObject&(Scene&)>;
 
     explicit Templates(Scene& scene) : scene_(scene) {}
@@ -29,7 +29,7 @@ public:
     // Keeps the pose the builder gave the root (local to the parent, if any).
     SceneObject* spawnAsBuilt(std::string_view name, SceneObject* parent = nullptr);
 
-private:
+  private:
     SceneObject* build(std::string_view name, SceneObject* parent, const Vec3* position,
                        const Vec3* euler);
     Scene& scene_;
@@ -38,7 +38,7 @@ private:
 
 // Named scene builders; a load happens at the end of the frame.
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void(Scene&)>;
 
     void add(std::string name, Builder builder);
@@ -47,7 +47,7 @@ public:
     const std::string& current() const { return current_; }
     const std::string& pending() const { return pending_; }
 
-private:
+  private:
     friend class Engine;
     std::map<std::string, Builder, std::less<>> builders_;
     std::string current_;

@@ -24,7 +24,8 @@ void Transform::markDirty() {
     // sprite that it was moved.
     ++version_;
     dirty_ = true;
-    for (SceneObject* c : owner_.children()) c->transform().markDirty();
+    for (SceneObject* c : owner_.children())
+        c->transform().markDirty();
 }
 
 Affine Transform::local() const {

@@ -12,7 +12,7 @@ class SceneObject;
 // Rotation is Euler angles in degrees applied z, then x, then y. Only the x-y
 // projection reaches drawing and physics; half a turn about y mirrors.
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
 
     Vec3 localPosition() const { return localPosition_; }
@@ -21,7 +21,9 @@ public:
     void setLocalPosition(Vec3 p);
     void setLocalEuler(Vec3 degrees);
     void setLocalScale(Vec3 s);
-    void setLocalRotationZ(float degrees) { setLocalEuler({localEuler_.x, localEuler_.y, degrees}); }
+    void setLocalRotationZ(float degrees) {
+        setLocalEuler({localEuler_.x, localEuler_.y, degrees});
+    }
 
     // World values, derived through the parents.
     Vec3 position() const { return world().offset; }
@@ -61,7 +63,7 @@ public:
 
     SceneObject& owner() const { return owner_; }
 
-private:
+  private:
     friend class SceneObject;
     void markDirty();
 

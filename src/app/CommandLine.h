@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/store/PreferenceStore.h"
+
+namespace pb {
+
+// Everything the command line can say, parsed and checked.
+struct Options {
+    enum class Command { Play, PrefsDump, Help };
+    struct Set {
+        std::string key;
+        PreferenceStore::Value value;
+    };
+
+    Command command = Command::Play;
+    bool headless = false;
+    std::optional<uint64_t> frames;  // --frames, or --seconds x 60
+    std::optional<uint64_t> seed;
+    std::string dataDir;
+    std::vector<Set> sets;
+    std::string scene;
+    bool autoplay = false;
+    std::string inputScript;
+    std::string recordScript;
+    std::string screenshot;
+    std::string stateFile;
+    std::string lang;  // "", "en" or "ru"
+    bool offline = false;
+    std::string adResult;  // "", "finished", "skipped" or "failed"
+    int windowW = 0, windowH = 0;
+    bool fullscreen = false;
+    bool mute = false;
+    bool physicsDebug = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // non-empty: print it and exit with status 2
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+std::string usageText();
+
+}  // namespace pb

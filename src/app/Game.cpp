@@ -1,0 +1,140 @@
+#include "app/Game.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <fstream>
+
+#include "content/Content.h"
+#include "platform/device/Device.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Loop.h"
+#include "platform/engine/Random.h"
+#include "platform/store/StoreSystem.h"
+#include "state/FirstRun.h"
+
+namespace pb {
+
+std::string Game::defaultDataDir() {
+    char* p = SDL_GetPrefPath("Parabus", "parabus");
+    if (!p) return {};
+    std::string dir(p);
+    SDL_free(p);
+    return dir;
+}
+
+std::string Game::storePath(const std::string& dataDir) {
+    if (dataDir.empty()) return {};
+    std::string d = dataDir;
+    if (d.back() != '/') d += '/';
+    return d + "prefs.sqlite";
+}
+
+Game::Game(Options options, std::unique_ptr<PreferenceStore> store)
+    : options_(std::move(options)), store_(std::move(store)) {
+    Random::seed(options_.seed.value_or(
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
+    Device::setHeadless(options_.headless);
+    if (options_.lang == "ru") Device::setLanguageOverride(Device::Language::Russian);
+    if (options_.lang == "en") Device::setLanguageOverride(Device::Language::English);
+    Device::setOfflineOverride(options_.offline);
+
+    if (!store_) {
+        std::string dir = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+        if (dir.empty()) {
+            Log::error("No data folder is available; progress is kept in memory for this run only");
+            store_ = PreferenceStore::openMemory();
+        } else {
+            store_ = PreferenceStore::openFile(storePath(dir));
+        }
+    }
+    Prefs::use(store_.get());
+
+    engine_ = std::make_unique<Engine>();
+    engine_->addSystem(std::make_unique<StoreSystem>(*store_));
+    registerContent(*engine_);
+
+    // Until the main menu exists, the first-run check runs here, before any
+    // scene reads the store.
+    CheckIfFirstTime();
+    applySets();
+    store_->commit();
+
+    std::string start = options_.scene.empty() ? defaultSceneName() : options_.scene;
+    if (!engine_->loadSceneNow(start)) {
+        Log::error("Starting in the scene " + defaultSceneName() + " instead");
+        engine_->loadSceneNow(defaultSceneName());
+    }
+}
+
+Game::~Game() {
+    engine_->suspend();
+    engine_.reset();
+    store_->commit();
+    Prefs::use(nullptr);
+}
+
+void Game::applySets() {
+    for (const auto& s : options_.sets) {
+        if (auto* i = std::get_if<int>(&s.value))
+            store_->setInt(s.key, *i);
+        else if (auto* f = std::get_if<float>(&s.value))
+            store_->setFloat(s.key, *f);
+        else
+            store_->setString(s.key, std::get<std::string>(s.value));
+    }
+}
+
+int Game::run() {
+    if (options_.headless)
+        Loop::runFixed(*engine_, options_.frames.value_or(600));
+    else
+        Loop::runRealTime(*engine_, options_.frames.value_or(0));
+    engine_->suspend();
+    if (!options_.stateFile.empty() && !writeState(options_.stateFile)) return 1;
+    return 0;
+}
+
+nlohmann::json Game::prefsJson(const PreferenceStore& store) {
+    nlohmann::json prefs = nlohmann::json::object();
+    for (const auto& e : store.entries()) {
+        nlohmann::json v;
+        switch (e.type()) {
+            case PreferenceStore::Type::Int:
+                v = {{"type", "int"}, {"value", std::get<int>(e.value)}};
+                break;
+            case PreferenceStore::Type::Float:
+                v = {{"type", "float"}, {"value", std::get<float>(e.value)}};
+                break;
+            case PreferenceStore::Type::String:
+                v = {{"type", "string"}, {"value", std::get<std::string>(e.value)}};
+                break;
+        }
+        prefs[e.key] = std::move(v);
+    }
+    return prefs;
+}
+
+nlohmann::json Game::state() const {
+    nlohmann::json s;
+    s["scene"] = engine_->scenes().current();
+    s["frames"] = engine_->clock().frameCount();
+    s["time"] = engine_->clock().time();
+    s["prefs"] = prefsJson(*store_);
+    s["battle"] = nlohmann::json::object();
+    for (const auto& w : stateWriters_)
+        w(s);
+    return s;
+}
+
+bool Game::writeState(const std::string& path) const {
+    std::ofstream out(path);
+    if (out) out << state().dump(2) << '\n';
+    if (!out) {
+        Log::error("Could not write the state file " + path);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace pb

@@ -1,3 +1,0 @@
-namespace pb {
-const char* gameVersion() { return "0.1"; }
-}  // namespace pb

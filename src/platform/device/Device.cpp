@@ -1,0 +1,69 @@
+#include "platform/device/Device.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <iomanip>
+#include <sstream>
+
+namespace pb {
+namespace {
+
+Device::Language fromCode(const char* code) {
+    if (!code || !*code) return Device::Language::Other;
+    if (std::strncmp(code, "ru", 2) == 0) return Device::Language::Russian;
+    if (std::strncmp(code, "en", 2) == 0) return Device::Language::English;
+    return Device::Language::Other;
+}
+
+}  // namespace
+
+Device::Language Device::language() {
+    if (language_) return *language_;
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        Language l = fromCode(locales[0].language);
+        SDL_free(locales);
+        if (l != Language::Other) return l;
+    }
+    return fromCode(std::getenv("LANG"));
+}
+
+bool Device::networkReachable() {
+    return !offline_;
+}
+
+bool Device::hapticsSupported() {
+    if (haptics_) return *haptics_;
+    if (headless_) return false;
+    if (SDL_WasInit(SDL_INIT_HAPTIC) == 0 && SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) return false;
+    return SDL_NumHaptics() > 0;
+}
+
+long long Device::nowEpochSeconds() {
+    if (now_) return *now_;
+    return static_cast<long long>(std::time(nullptr));
+}
+
+std::string Device::localDateTimeText() {
+    std::time_t t = static_cast<std::time_t>(nowEpochSeconds());
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+    return buf;
+}
+
+std::optional<long long> Device::parseDateTimeText(const std::string& text) {
+    std::tm tm{};
+    std::istringstream in(text);
+    in >> std::get_time(&tm, "%Y-%m-%d %H:%M:%S");
+    if (in.fail()) return std::nullopt;
+    tm.tm_isdst = -1;
+    std::time_t t = std::mktime(&tm);
+    if (t == static_cast<std::time_t>(-1)) return std::nullopt;
+    return static_cast<long long>(t);
+}
+
+}  // namespace pb

@@ -1,0 +1,59 @@
+#include "support/TestWorld.h"
+
+#include <cmath>
+
+#include "platform/device/Device.h"
+#include "platform/engine/Loop.h"
+
+namespace pbtest {
+
+TestWorld::TestWorld(Config config) : log_(std::make_unique<pb::LogCapture>()) {
+    pb::Options o;
+    o.headless = true;
+    o.seed = config.seed;
+    o.scene = config.scene;
+    o.sets = config.sets;
+    o.lang = config.lang;
+    o.offline = config.offline;
+    pb::Device::setHapticsOverride(config.haptics);
+    std::unique_ptr<pb::PreferenceStore> store = pb::PreferenceStore::openMemory();
+    if (config.store)
+        for (const auto& e : config.store->entries())
+            apply(*store, {e.key, e.value});
+    game_ = std::make_unique<pb::Game>(o, std::move(store));
+}
+
+void TestWorld::apply(pb::PreferenceStore& store, const pb::Options::Set& s) {
+    if (auto* i = std::get_if<int>(&s.value))
+        store.setInt(s.key, *i);
+    else if (auto* f = std::get_if<float>(&s.value))
+        store.setFloat(s.key, *f);
+    else
+        store.setString(s.key, std::get<std::string>(s.value));
+}
+
+std::shared_ptr<pb::PreferenceStore> TestWorld::storeWith(
+    const std::vector<pb::Options::Set>& values) {
+    std::shared_ptr<pb::PreferenceStore> store = pb::PreferenceStore::openMemory();
+    for (const auto& s : values)
+        apply(*store, s);
+    return store;
+}
+
+TestWorld::~TestWorld() {
+    game_.reset();
+    log_.reset();
+    pb::Device::setHapticsOverride(std::nullopt);
+    pb::Device::setLanguageOverride(std::nullopt);
+    pb::Device::setOfflineOverride(false);
+}
+
+void TestWorld::step(double seconds) {
+    frames(static_cast<uint64_t>(std::llround(seconds / pb::Loop::kFixedFrame)));
+}
+
+void TestWorld::frames(uint64_t n) {
+    pb::Loop::runFixed(engine(), n);
+}
+
+}  // namespace pbtest

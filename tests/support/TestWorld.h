@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "platform/engine/Log.h"
+
+namespace pbtest {
+
+// The headless game as tests drive it: the real set-up with a memory store,
+// a fixed seed, no window and no audio device. Preference values given here
+// are written after the first-run check, like --set.
+class TestWorld {
+  public:
+    struct Config {
+        std::string scene;  // empty: the game's default scene
+        uint64_t seed = 1;
+        std::vector<pb::Options::Set> sets;
+        std::string lang = "en";
+        bool offline = false;
+        bool haptics = false;
+        // A store to start from (an "existing installation"); empty: a fresh one.
+        std::shared_ptr<pb::PreferenceStore> store;
+    };
+
+    TestWorld() : TestWorld(Config{}) {}
+    explicit TestWorld(Config config);
+    // A memory store holding these values, for Config::store.
+    static std::shared_ptr<pb::PreferenceStore> storeWith(
+        const std::vector<pb::Options::Set>& values);
+    ~TestWorld();
+
+    pb::Game& game() { return *game_; }
+    pb::Engine& engine() { return game_->engine(); }
+    pb::Scene& scene() { return engine().scene(); }
+    pb::PreferenceStore& prefs() { return game_->store(); }
+    pb::LogCapture& log() { return *log_; }
+
+    // Runs whole frames of 1/60 s until `seconds` of real time have passed.
+    void step(double seconds);
+    void frames(uint64_t n);
+
+  private:
+    static void apply(pb::PreferenceStore& store, const pb::Options::Set& s);
+    std::unique_ptr<pb::LogCapture> log_;
+    std::unique_ptr<pb::Game> game_;
+};
+
+}  // namespace pbtest
