@@ -1,0 +1,108 @@
+// The cost of the engine's per-frame dispatch against the plainest loop that
+// does the same work, and of a kill's worth of preference writes.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Loop.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/store/PreferenceStore.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr int kComponents = 10000;
+
+struct Ticker : pb::Component {
+    int n = 0;
+    void onFrame() override { benchmark::DoNotOptimize(++n); }
+};
+
+struct PlainBase {
+    virtual ~PlainBase() = default;
+    virtual void onFrame() = 0;
+};
+struct PlainTicker : PlainBase {
+    int n = 0;
+    void onFrame() override { benchmark::DoNotOptimize(++n); }
+};
+
+// One whole engine frame (nothing else in the scene): dispatch, routines, the
+// end-of-frame work, with 10,000 components that each have an onFrame.
+void BM_EngineFrameHooks(benchmark::State& state) {
+    pb::Engine e;
+    e.scenes().add("B", [](pb::Scene& s) {
+        for (int i = 0; i < kComponents; ++i) s.create("o").add<Ticker>();
+    });
+    e.loadSceneNow("B");
+    e.clock().freeze();  // no physics steps: only the frame hooks are measured
+    pb::Loop::runFixed(e, 2);
+    for (auto _ : state) e.frame(pb::Loop::kFixedFrame);
+    state.SetItemsProcessed(state.iterations() * kComponents);
+}
+BENCHMARK(BM_EngineFrameHooks);
+
+// The baseline: the same virtual call over the same number of heap objects.
+void BM_PlainVirtualLoop(benchmark::State& state) {
+    std::vector<std::unique_ptr<PlainBase>> v;
+    for (int i = 0; i < kComponents; ++i) v.push_back(std::make_unique<PlainTicker>());
+    for (auto _ : state)
+        for (auto& p : v) p->onFrame();
+    state.SetItemsProcessed(state.iterations() * kComponents);
+}
+BENCHMARK(BM_PlainVirtualLoop);
+
+// A kill writes coins, kills, mission progress, experience and two counters,
+// then the frame ends and the store commits them in one transaction.
+void BM_KillWritesWithFrameCommit(benchmark::State& state) {
+    auto dir = std::filesystem::temp_directory_path() / "parabus-bench-store";
+    std::filesystem::remove_all(dir);
+    auto store = pb::PreferenceStore::openFile((dir / "prefs.sqlite").string());
+    int i = 0;
+    for (auto _ : state) {
+        ++i;
+        store->setInt("Coins", 100 + i);
+        store->setInt("enemiesKilled", i);
+        store->setInt("MissionFirstValue", i);
+        store->setInt("currentXP", 10 * i);
+        store->setFloat("C1value", static_cast<float>(i));
+        store->setInt("currentRank", 1 + i % 10);
+        store->commit();
+    }
+    store.reset();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_KillWritesWithFrameCommit);
+
+// The same six writes, each committed on its own: what the frame batching saves.
+void BM_KillWritesEachCommitted(benchmark::State& state) {
+    auto dir = std::filesystem::temp_directory_path() / "parabus-bench-store2";
+    std::filesystem::remove_all(dir);
+    auto store = pb::PreferenceStore::openFile((dir / "prefs.sqlite").string());
+    int i = 0;
+    for (auto _ : state) {
+        ++i;
+        store->setInt("Coins", 100 + i);
+        store->commit();
+        store->setInt("enemiesKilled", i);
+        store->commit();
+        store->setInt("MissionFirstValue", i);
+        store->commit();
+        store->setInt("currentXP", 10 * i);
+        store->commit();
+        store->setFloat("C1value", static_cast<float>(i));
+        store->commit();
+        store->setInt("currentRank", 1 + i % 10);
+        store->commit();
+    }
+    store.reset();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_KillWritesEachCommitted);
+
+}  // namespace
+
+BENCHMARK_MAIN();
