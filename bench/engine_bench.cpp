@@ -35,22 +35,43 @@ struct PlainTicker : PlainBase {
 void BM_EngineFrameHooks(benchmark::State& state) {
     pb::Engine e;
     e.scenes().add("B", [](pb::Scene& s) {
-        for (int i = 0; i < kComponents; ++i) s.create("o").add<Ticker>();
+        for (int i = 0; i < kComponents; ++i)
+            s.create("o").add<Ticker>();
     });
     e.loadSceneNow("B");
     e.clock().freeze();  // no physics steps: only the frame hooks are measured
     pb::Loop::runFixed(e, 2);
-    for (auto _ : state) e.frame(pb::Loop::kFixedFrame);
+    for (auto _ : state)
+        e.frame(pb::Loop::kFixedFrame);
     state.SetItemsProcessed(state.iterations() * kComponents);
 }
 BENCHMARK(BM_EngineFrameHooks);
 
-// The baseline: the same virtual call over the same number of heap objects.
+// The baseline: the same components, the same virtual call, from a plain loop.
+// The difference to the engine frame is the engine's own cost per frame.
+void BM_PlainLoopSameComponents(benchmark::State& state) {
+    pb::Engine e;
+    std::vector<pb::Component*> v;
+    e.scenes().add("B", [&](pb::Scene& s) {
+        for (int i = 0; i < kComponents; ++i)
+            v.push_back(&s.create("o").add<Ticker>());
+    });
+    e.loadSceneNow("B");
+    for (auto _ : state)
+        for (pb::Component* c : v)
+            c->onFrame();
+    state.SetItemsProcessed(state.iterations() * kComponents);
+}
+BENCHMARK(BM_PlainLoopSameComponents);
+
+// For scale: the same call over small objects packed together in memory.
 void BM_PlainVirtualLoop(benchmark::State& state) {
     std::vector<std::unique_ptr<PlainBase>> v;
-    for (int i = 0; i < kComponents; ++i) v.push_back(std::make_unique<PlainTicker>());
+    for (int i = 0; i < kComponents; ++i)
+        v.push_back(std::make_unique<PlainTicker>());
     for (auto _ : state)
-        for (auto& p : v) p->onFrame();
+        for (auto& p : v)
+            p->onFrame();
     state.SetItemsProcessed(state.iterations() * kComponents);
 }
 BENCHMARK(BM_PlainVirtualLoop);

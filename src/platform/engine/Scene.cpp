@@ -94,8 +94,9 @@ void Scene::dispatchPhysicsStep() {
     size_t n = physicsList_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = physicsList_[i];
-        if (c->started_ && c->enabled_ && c->object_->activeInHierarchy_ && !c->destroyPending_)
-            c->onPhysicsStep();
+        // enableNotified_ already means enabled, created and on an active object;
+        // testing it keeps the loop off the object's cache lines.
+        if (c->started_ && c->enableNotified_ && !c->destroyPending_) c->onPhysicsStep();
     }
 }
 
@@ -103,8 +104,7 @@ void Scene::dispatchFrame() {
     size_t n = frameList_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = frameList_[i];
-        if (c->started_ && c->enabled_ && c->object_->activeInHierarchy_ && !c->destroyPending_)
-            c->onFrame();
+        if (c->started_ && c->enableNotified_ && !c->destroyPending_) c->onFrame();
     }
 }
 
