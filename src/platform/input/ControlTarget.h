@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/engine/Math.h"
+
+namespace pb {
+
+// An on-screen element that keys, the gamepad and scripts can drive by name
+// ("Fire", "Ability1", "Pause", "Joystick"): the element acts as if it were
+// touched, so game code sees one kind of input. Implemented by components.
+class ControlTarget {
+  public:
+    virtual ~ControlTarget() = default;
+    virtual std::string_view controlName() const = 0;
+    // Whether it reacts now (active, enabled, interactable).
+    virtual bool controlUsable() const = 0;
+    virtual void controlPressed() = 0;
+    virtual void controlReleased() = 0;
+    // Sticks only: the direction held, each axis in [-1, 1].
+    virtual void controlAxis(Vec2 /*value*/) {}
+};
+
+}  // namespace pb

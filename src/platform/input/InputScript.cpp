@@ -1,0 +1,213 @@
+#include "platform/input/InputScript.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/input/Controls.h"
+
+namespace pb {
+namespace {
+
+std::string_view trim(std::string_view s) {
+    size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string_view::npos) return {};
+    size_t b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}
+
+std::vector<std::string_view> split(std::string_view s) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
+            ++i;
+        size_t j = i;
+        while (j < s.size() && s[j] != ' ' && s[j] != '\t')
+            ++j;
+        if (j > i) out.push_back(s.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+bool number(std::string_view s, double& out) {
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool integer(std::string_view s, int& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+// Everything after the first `skip` words, as written (names may hold blanks).
+std::string_view restAfter(std::string_view line, size_t skip) {
+    size_t i = 0;
+    for (size_t w = 0; w < skip; ++w) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+            ++i;
+    }
+    return trim(line.substr(i));
+}
+
+std::string fixed(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.4f", v);
+    return buf;
+}
+
+}  // namespace
+
+void InputScript::add(double time, InputEvent event) {
+    Entry e{time, std::move(event)};
+    auto at = std::upper_bound(entries_.begin(), entries_.end(), time,
+                               [](double t, const Entry& x) { return t < x.time; });
+    entries_.insert(at, std::move(e));
+}
+
+std::optional<InputScript> InputScript::parse(std::string_view text, std::string* error) {
+    InputScript script;
+    double last = 0;
+    int lineNo = 0;
+    auto fail = [&](const std::string& why) {
+        if (error) *error = "input script line " + std::to_string(lineNo) + ": " + why;
+        return std::nullopt;
+    };
+
+    while (!text.empty()) {
+        size_t nl = text.find('\n');
+        std::string_view raw = text.substr(0, nl);
+        text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
+        ++lineNo;
+        if (size_t hash = raw.find('#'); hash != std::string_view::npos) raw = raw.substr(0, hash);
+        std::string_view line = trim(raw);
+        if (line.empty()) continue;
+
+        auto w = split(line);
+        double t = 0;
+        if (!number(w[0], t) || t < 0) return fail("a line starts with its time in seconds");
+        if (w[0].front() == '+') {
+            t += last;
+        } else if (t + 1e-9 < last) {
+            return fail("times must not go backwards");
+        }
+        last = t;
+        if (w.size() < 2) return fail("a time needs a command after it");
+        std::string_view cmd = w[1];
+
+        auto pos = [&](size_t i, Vec2& p) {
+            double x = 0, y = 0;
+            if (w.size() <= i + 1 || !number(w[i], x) || !number(w[i + 1], y)) return false;
+            p = {static_cast<float>(x), static_cast<float>(y)};
+            return true;
+        };
+        auto hold = [&](size_t i, double& d) {
+            d = 0;
+            if (w.size() <= i) return true;
+            return number(w[i], d) && d >= 0;
+        };
+
+        using K = InputEvent::Kind;
+        if (cmd == "touch") {
+            if (w.size() != 6) return fail("touch down|move|up ID X Y");
+            K kind;
+            if (w[2] == "down")
+                kind = K::PointerDown;
+            else if (w[2] == "move")
+                kind = K::PointerMove;
+            else if (w[2] == "up")
+                kind = K::PointerUp;
+            else
+                return fail("touch down|move|up ID X Y");
+            int id = 0;
+            Vec2 p;
+            if (!integer(w[3], id) || id < 0 || !pos(4, p))
+                return fail("touch down|move|up ID X Y");
+            script.add(t, InputEvent::pointer(kind, id, p, true));
+        } else if (cmd == "tap") {
+            Vec2 p;
+            double d = 0;
+            if (w.size() < 4 || w.size() > 5 || !pos(2, p) || !hold(4, d))
+                return fail("tap X Y [SECONDS]");
+            script.add(t, InputEvent::pointer(K::PointerDown, kTapPointerId, p, true));
+            script.add(t + d, InputEvent::pointer(K::PointerUp, kTapPointerId, p, true));
+        } else if (cmd == "joystick") {
+            Vec2 p;
+            if (w.size() != 4 || !pos(2, p)) return fail("joystick X Y");
+            script.add(t, InputEvent::stick(p));
+        } else if (cmd == "fire") {
+            std::string name(controls::kFire);
+            double d = 0;
+            if (w.size() == 3 && w[2] == "down") {
+                script.add(t, InputEvent::controlEvent(K::ControlPress, name));
+            } else if (w.size() == 3 && w[2] == "up") {
+                script.add(t, InputEvent::controlEvent(K::ControlRelease, name));
+            } else if (w.size() <= 3 && hold(2, d)) {
+                script.add(t, InputEvent::controlEvent(K::ControlPress, name));
+                script.add(t + d, InputEvent::controlEvent(K::ControlRelease, name));
+            } else {
+                return fail("fire down|up|[SECONDS]");
+            }
+        } else if (cmd == "press" || cmd == "release" || cmd == "click") {
+            std::string name(restAfter(line, 2));
+            if (name.empty()) return fail(std::string(cmd) + " NAME");
+            if (cmd != "release") script.add(t, InputEvent::controlEvent(K::ControlPress, name));
+            if (cmd != "press") script.add(t, InputEvent::controlEvent(K::ControlRelease, name));
+        } else if (cmd == "hold") {
+            double d = 0;
+            if (w.size() < 4 || !number(w.back(), d) || d < 0) return fail("hold NAME SECONDS");
+            std::string_view all = restAfter(line, 2);
+            std::string name(trim(all.substr(0, all.size() - w.back().size())));
+            script.add(t, InputEvent::controlEvent(K::ControlPress, name));
+            script.add(t + d, InputEvent::controlEvent(K::ControlRelease, name));
+        } else if (cmd == "focus") {
+            if (w.size() != 3 || w[2] != "lost") return fail("focus lost");
+            script.add(t, InputEvent::focusLost());
+        } else {
+            return fail("unknown command '" + std::string(cmd) + "'");
+        }
+    }
+    return script;
+}
+
+std::optional<InputScript> InputScript::loadFile(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "Could not read the input script " + path;
+        return std::nullopt;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return parse(ss.str(), error);
+}
+
+std::string InputScript::formatLine(double time, const InputEvent& e) {
+    std::string out = fixed(time) + " ";
+    using K = InputEvent::Kind;
+    auto xy = [](Vec2 p) { return fixed(p.x) + " " + fixed(p.y); };
+    switch (e.kind) {
+        case K::PointerDown:
+            return out + "touch down " + std::to_string(e.pointerId) + " " + xy(e.position);
+        case K::PointerMove:
+            return out + "touch move " + std::to_string(e.pointerId) + " " + xy(e.position);
+        case K::PointerUp:
+            return out + "touch up " + std::to_string(e.pointerId) + " " + xy(e.position);
+        case K::ControlPress:
+            return out + "press " + e.control;
+        case K::ControlRelease:
+            return out + "release " + e.control;
+        case K::StickAxis:
+            return out + "joystick " + xy(e.axis);
+        case K::FocusLost:
+            return out + "focus lost";
+    }
+    return out;
+}
+
+}  // namespace pb

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/InputEvent.h"
+
+namespace pb {
+
+// A plain-text list of timed input: touches, the joystick, the fire button and
+// named controls (the format is written up in docs/input-script.md). --input
+// replays one, --record writes one while playing, tests build them in code.
+class InputScript {
+  public:
+    struct Entry {
+        double time = 0;  // seconds since the script started
+        InputEvent event;
+    };
+
+    // Touches that `tap` makes use this id.
+    static constexpr int kTapPointerId = 1;
+
+    // nullopt on a malformed line; `error` then says which line and why.
+    static std::optional<InputScript> parse(std::string_view text, std::string* error = nullptr);
+    static std::optional<InputScript> loadFile(const std::string& path,
+                                               std::string* error = nullptr);
+
+    // One line of the format for an event at `time` (what --record writes).
+    // Positions must be screen fractions.
+    static std::string formatLine(double time, const InputEvent& event);
+
+    const std::vector<Entry>& entries() const { return entries_; }
+    void add(double time, InputEvent event);
+    bool empty() const { return entries_.empty(); }
+
+  private:
+    std::vector<Entry> entries_;  // in time order; equal times keep their order
+};
+
+}  // namespace pb

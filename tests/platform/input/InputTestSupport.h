@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Loop.h"
+#include "platform/input/ControlTarget.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/Pointer.h"
+#include "platform/input/PointerRouter.h"
+
+namespace inputtest {
+
+// A named control that writes down what it is told.
+class FakeControl : public pb::Component, public pb::ControlTarget {
+  public:
+    explicit FakeControl(std::string name, std::vector<std::string>* journal = nullptr)
+        : name_(std::move(name)), journal_(journal) {}
+    std::string_view controlName() const override { return name_; }
+    bool controlUsable() const override { return isActiveAndEnabled(); }
+    void controlPressed() override { note("press " + name_); }
+    void controlReleased() override { note("release " + name_); }
+    void controlAxis(pb::Vec2 v) override {
+        axis = v;
+        note("axis " + name_ + " " + std::to_string(v.x) + " " + std::to_string(v.y));
+    }
+    pb::Vec2 axis;
+    std::vector<std::string> log;
+
+  private:
+    void note(std::string s) {
+        if (journal_) journal_->push_back(s);
+        log.push_back(std::move(s));
+    }
+    std::string name_;
+    std::vector<std::string>* journal_;
+};
+
+// Takes every touch (or none) and writes down what reaches it.
+class FakeRouter : public pb::EngineSystem, public pb::PointerRouter {
+  public:
+    bool take = true;
+    std::vector<std::string> log;
+    std::vector<pb::Pointer> seen;
+    bool pointerBegan(const pb::Pointer& p) override {
+        note("began", p);
+        return take;
+    }
+    void pointerHeld(const pb::Pointer& p) override {
+        note(p.phase == pb::Pointer::Phase::Moved ? "moved" : "stationary", p);
+    }
+    void pointerEnded(const pb::Pointer& p) override { note(p.canceled ? "canceled" : "ended", p); }
+
+  private:
+    void note(const char* what, const pb::Pointer& p) {
+        log.push_back(std::string(what) + " " + std::to_string(p.id));
+        seen.push_back(p);
+    }
+};
+
+// An engine with an input system that reads no device, a router and an empty scene.
+struct InputWorld {
+    InputWorld() {
+        pb::InputSystem::Options o;
+        o.readDevice = false;
+        input = &engine.addSystem(std::make_unique<pb::InputSystem>(o));
+        input->setScreenSize({1000, 500});
+        router = &engine.addSystem(std::make_unique<FakeRouter>());
+        engine.scenes().add("T", [](pb::Scene&) {});
+        engine.loadSceneNow("T");
+    }
+    void frames(int n) { pb::Loop::runFixed(engine, static_cast<uint64_t>(n)); }
+
+    pb::Engine engine;
+    pb::InputSystem* input;
+    FakeRouter* router;
+};
+
+}  // namespace inputtest
