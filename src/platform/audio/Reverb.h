@@ -17,13 +17,15 @@ class Reverb {
     float process(float in);
 
   private:
-    struct Line {
-        std::vector<float> buf;
-        size_t pos = 0;
-        float store = 0.0f;
-    };
-    std::vector<Line> combs_;
-    std::vector<Line> allpasses_;
+    static constexpr int kCombs = 8;
+    static constexpr int kAllpasses = 4;
+    // All delay lines live in one buffer; plain indices keep this hot loop
+    // cheap even in unoptimised builds.
+    std::vector<float> memory_;
+    size_t start_[kCombs + kAllpasses];
+    size_t length_[kCombs + kAllpasses];
+    size_t pos_[kCombs + kAllpasses] = {};
+    float store_[kCombs] = {};
     float feedback_;
     float damp_;
 };

@@ -163,6 +163,7 @@ void SdlMixer::play(AudioSourceId id) {
     if (!s) return;
     if (int ch = ownedChannel(id); ch >= 0) Mix_HaltChannel(ch);
     s->channel = -1;
+    s->paused = false;
     if (!s->clip) s->clip = bank_.clip(s->name);
     if (!s->clip) {
         Log::error("AUDIO CLIP NOT LOADED: " + s->name);
@@ -189,29 +190,38 @@ void SdlMixer::stop(AudioSourceId id) {
         Mix_HaltChannel(ch);
         owner_[static_cast<size_t>(ch)] = kNoAudioSource;
     }
-    if (auto* s = find(id)) s->channel = -1;
+    if (auto* s = find(id)) {
+        s->channel = -1;
+        s->paused = false;
+    }
 }
 
 void SdlMixer::pause(AudioSourceId id) {
     if (!device_) return silent_.pause(id);
-    if (int ch = ownedChannel(id); ch >= 0 && Mix_Playing(ch) && !Mix_Paused(ch)) Mix_Pause(ch);
+    if (int ch = ownedChannel(id); ch >= 0 && Mix_Playing(ch) && !find(id)->paused) {
+        Mix_Pause(ch);
+        find(id)->paused = true;
+    }
 }
 
 void SdlMixer::resume(AudioSourceId id) {
     if (!device_) return silent_.resume(id);
-    if (int ch = ownedChannel(id); ch >= 0 && Mix_Paused(ch)) Mix_Resume(ch);
+    if (int ch = ownedChannel(id); ch >= 0 && find(id)->paused) {
+        Mix_Resume(ch);
+        find(id)->paused = false;
+    }
 }
 
 bool SdlMixer::isPlaying(AudioSourceId id) const {
     if (!device_) return silent_.isPlaying(id);
     const int ch = ownedChannel(id);
-    return ch >= 0 && Mix_Playing(ch) && !Mix_Paused(ch);
+    return ch >= 0 && Mix_Playing(ch) && !find(id)->paused;
 }
 
 bool SdlMixer::isPaused(AudioSourceId id) const {
     if (!device_) return silent_.isPaused(id);
     const int ch = ownedChannel(id);
-    return ch >= 0 && Mix_Playing(ch) && Mix_Paused(ch);
+    return ch >= 0 && Mix_Playing(ch) && find(id)->paused;
 }
 
 double SdlMixer::clipLength(AudioSourceId id) const {

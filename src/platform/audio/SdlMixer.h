@@ -65,6 +65,9 @@ class SdlMixer : public Mixer {
         float volume = 1.0f;
         bool loop = false;
         int channel = -1;
+        // Kept here: SDL_mixer marks a pause with a tick count, which reads as
+        // "not paused" within the first millisecond after start-up.
+        bool paused = false;
     };
 
     Source* find(AudioSourceId id);

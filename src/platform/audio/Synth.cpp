@@ -79,23 +79,68 @@ void renderVoice(const SynthRecipe::Layer& l, const VoiceSpec& v, float* out, si
     size_t flangerPos = 0;
     if (l.flangerMs > 0.0f) flanger.assign(4096, 0.0f);
 
+    // Envelope and tremolo at sample i; evaluated at control rate and
+    // interpolated, which also softens stage corners by a fraction of a millisecond.
+    auto envAt = [&](size_t i) {
+        float env;
+        if (i < attackN) {
+            env = static_cast<float>(i) / static_cast<float>(attackN);
+        } else if (i < attackN + sustainN) {
+            const float x = static_cast<float>(i - attackN) / static_cast<float>(sustainN);
+            env = 1.0f + 2.0f * l.punch * (1.0f - x);
+        } else {
+            const float x = std::min(
+                1.0f, static_cast<float>(i - attackN - sustainN) / static_cast<float>(decayN));
+            env = l.decayCurve == 1.0f ? 1.0f - x : std::pow(1.0f - x, l.decayCurve);
+            if (sustainN == 0) env *= 1.0f + 2.0f * l.punch * (1.0f - x);
+        }
+        if (l.tremoloDepth > 0.0f) {
+            const float t = static_cast<float>(i) * dt;
+            env *= 1.0f - l.tremoloDepth * (0.5f + 0.5f * std::sin(2.0f * kPi * l.tremoloRate * t));
+        }
+        return env;
+    };
+
+    float freq = v.freq, dp = 0.0f, env0 = 0.0f, env1 = 0.0f;
+    bool pitchDirty = true;
     for (size_t i = 0; i < n; ++i) {
         const float t = static_cast<float>(i) * dt;
-        if (repeatN && sinceRepeat >= repeatN) restart();
+        if (repeatN && sinceRepeat >= repeatN) {
+            restart();
+            pitchDirty = true;
+        }
         const float tr = static_cast<float>(sinceRepeat) * dt;
         ++sinceRepeat;
+        const size_t sub = i % kControlEvery;
+        if (sub == 0) {
+            env0 = envAt(i);
+            env1 = envAt(i + kControlEvery);
+        }
+        const float env =
+            env0 + (env1 - env0) * (static_cast<float>(sub) / static_cast<float>(kControlEvery));
 
-        // Pitch: exponential slide with its own acceleration, clamped to the range.
-        slideV += l.deltaSlide * dt;
-        oct = std::clamp(oct + slideV * dt, octMin, octMax);
-        arpRatio = 1.0f;
-        while (arpIndex < l.arp.size() && tr >= l.arp[arpIndex].first)
-            ++arpIndex;
-        if (arpIndex > 0) arpRatio = l.arp[arpIndex - 1].second;
-        float freq = std::exp2(oct) * arpRatio;
-        if (l.vibratoDepth != 0.0f)
-            freq *= std::exp2(l.vibratoDepth / 12.0f * std::sin(2.0f * kPi * l.vibratoRate * t));
-        const float dp = std::min(0.5f, freq * dt);
+        // Arpeggio steps are checked every sample so they land on time.
+        if (arpIndex < l.arp.size() && tr >= l.arp[arpIndex].first) {
+            while (arpIndex < l.arp.size() && tr >= l.arp[arpIndex].first)
+                ++arpIndex;
+            pitchDirty = true;
+        }
+        // Pitch: exponential slide with its own acceleration, clamped to the
+        // range, at control rate.
+        if (sub == 0 || pitchDirty) {
+            if (sub == 0) {
+                const float blockDt = dt * kControlEvery;
+                slideV += l.deltaSlide * blockDt;
+                oct = std::clamp(oct + slideV * blockDt, octMin, octMax);
+            }
+            arpRatio = arpIndex > 0 ? l.arp[arpIndex - 1].second : 1.0f;
+            freq = std::exp2(oct) * arpRatio;
+            if (l.vibratoDepth != 0.0f)
+                freq *=
+                    std::exp2(l.vibratoDepth / 12.0f * std::sin(2.0f * kPi * l.vibratoRate * t));
+            dp = std::min(0.5f, freq * dt);
+            pitchDirty = false;
+        }
 
         float s = 0.0f;
         switch (l.wave) {
@@ -163,22 +208,6 @@ void renderVoice(const SynthRecipe::Layer& l, const VoiceSpec& v, float* out, si
             s = s + delayed * l.flangerMix;
             flangerPos = (flangerPos + 1) % 4096;
         }
-
-        // Envelope: attack, sustain with a fading punch, shaped decay.
-        float env;
-        if (i < attackN) {
-            env = static_cast<float>(i) / static_cast<float>(attackN);
-        } else if (i < attackN + sustainN) {
-            const float x = static_cast<float>(i - attackN) / static_cast<float>(sustainN);
-            env = 1.0f + 2.0f * l.punch * (1.0f - x);
-        } else {
-            const float x = std::min(
-                1.0f, static_cast<float>(i - attackN - sustainN) / static_cast<float>(decayN));
-            env = std::pow(1.0f - x, l.decayCurve);
-            if (sustainN == 0) env *= 1.0f + 2.0f * l.punch * (1.0f - x);
-        }
-        if (l.tremoloDepth > 0.0f)
-            env *= 1.0f - l.tremoloDepth * (0.5f + 0.5f * std::sin(2.0f * kPi * l.tremoloRate * t));
 
         out[i] += s * env * v.gain;
     }
