@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "content/Content.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/device/Paths.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Loop.h"
@@ -51,6 +53,16 @@ Game::Game(Options options, std::unique_ptr<PreferenceStore> store)
     Prefs::use(store_.get());
 
     engine_ = std::make_unique<Engine>();
+    AudioSystem::Config audio;
+    audio.headless = options_.headless;
+    audio.mute = options_.mute;
+    audio.catalogueFile = assetPath("sounds/catalogue.json");
+    audio.musicFile = assetPath("sounds/music.json");
+    if (std::string dir = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+        !dir.empty())
+        audio.cacheDir = std::filesystem::path(dir) / "sound-cache";
+    engine_->addSystem(std::make_unique<AudioSystem>(audio));
+    // Last, so that the frame's writes are committed after everything ran.
     engine_->addSystem(std::make_unique<StoreSystem>(*store_));
     registerContent(*engine_);
 
