@@ -1,0 +1,75 @@
+#include "progression/RankManager.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/store/PreferenceStore.h"
+#include "services/GameCenterManager.h"
+#include "services/PlayGamesManager.h"
+
+namespace pb {
+namespace {
+
+// (old, new]: the total was below the mark and is now at or above it.
+bool crossed(int mark, int oldXP, int newXP) {
+    return oldXP < mark && mark <= newXP;
+}
+
+}  // namespace
+
+void RankManager::onCreate() {
+    if (instance && instance != this) {
+        object().scene().destroy(&object());
+        return;
+    }
+    instance = this;
+    object().dontDestroyOnLoad();
+}
+
+void RankManager::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void RankManager::AddXP(int amount) {
+    const int oldXP = Prefs::getInt("currentXP");
+    // The total is an int in the store: saturate rather than wrap around.
+    int64_t sum = static_cast<int64_t>(oldXP) + amount;
+    sum =
+        std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    Prefs::setInt("currentXP", static_cast<int>(sum));
+    const int newXP = Prefs::getInt("currentXP");
+
+    // The rank moves only when a mark is crossed, so a store that was never
+    // given a rank for its total (the first run's 0 and rank 1) stays as it is.
+    bool anyCrossed = crossed(0, oldXP, newXP);
+    for (int mark : kRankThresholds)
+        anyCrossed = anyCrossed || crossed(mark, oldXP, newXP);
+    if (anyCrossed) {
+        int reached = static_cast<int>(std::count_if(kRankThresholds.begin(), kRankThresholds.end(),
+                                                     [&](int mark) { return mark <= newXP; }));
+        Prefs::setInt("currentRank", 1 + reached);
+    }
+
+    if (crossed(kExperiencedXP, oldXP, newXP)) {
+        PlayGamesManager::UnlockAchievement(PlayGamesManager::AchievementID::Experienced);
+        GameCenterManager::UnlockAchievement(GameCenterManager::AchievementID::Experienced);
+    }
+    if (crossed(kLegendXP, oldXP, newXP)) {
+        PlayGamesManager::UnlockAchievement(PlayGamesManager::AchievementID::Legend);
+        GameCenterManager::UnlockAchievement(GameCenterManager::AchievementID::Legend);
+    }
+}
+
+int RankManager::GetNextRankXP() {
+    const int rank = Prefs::getInt("currentRank");
+    if (rank < 1 || rank > kMaxRank) {
+        Log::error("ERROR RANK");
+        return -1;
+    }
+    return kRankThresholds[static_cast<size_t>(std::min(rank, kMaxRank - 1) - 1)];
+}
+
+}  // namespace pb

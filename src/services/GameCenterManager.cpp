@@ -1,0 +1,9 @@
+#include "services/GameCenterManager.h"
+
+namespace pb {
+
+void GameCenterManager::PostToLeaderboard(int, LeaderboardID) {}
+
+void GameCenterManager::UnlockAchievement(AchievementID) {}
+
+}  // namespace pb
