@@ -5,6 +5,7 @@
 #include <regex>
 #include <sstream>
 
+#include "platform/device/Paths.h"
 #include "platform/engine/Log.h"
 
 namespace pb {
@@ -27,7 +28,7 @@ std::vector<std::string> splitAt(const std::string& text, char separator) {
 }  // namespace
 
 std::string CSVLoader::resourcePath() {
-    std::string folder = resourceFolder_;
+    std::string folder = resourceFolder_.empty() ? assetDir().string() : resourceFolder_;
     if (!folder.empty() && folder.back() != '/') folder += '/';
     return folder + kResourceName + ".csv";
 }

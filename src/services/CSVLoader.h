@@ -50,8 +50,8 @@ class CSVLoader {
     // The same split without the regular expression (any line length).
     static std::vector<std::string> SplitLineByScan(const std::string& line);
 
-    // Where resources are read from; set by the game's set-up (defaults to
-    // "assets" under the working folder).
+    // Where resources are read from: the game's asset folder unless a folder
+    // is set here (tests, tools; an empty folder restores the default).
     static void setResourceFolder(std::string folder) { resourceFolder_ = std::move(folder); }
     static const std::string& resourceFolder() { return resourceFolder_; }
     static std::string resourcePath();
@@ -66,7 +66,7 @@ class CSVLoader {
     size_t unbalancedLines_ = 0;
     size_t firstUnbalancedLine_ = 0;
     bool quotingChecked_ = false;
-    static inline std::string resourceFolder_ = "assets";
+    static inline std::string resourceFolder_;
 };
 
 }  // namespace pb

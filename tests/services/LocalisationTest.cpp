@@ -33,7 +33,7 @@ class LocalisationTest : public ::testing::Test {
         LocalisationSystem::language = LocalisationSystem::Language::English;
     }
     void TearDown() override {
-        CSVLoader::setResourceFolder("assets");
+        CSVLoader::setResourceFolder("");
         LocalisationSystem::Reset();
         LocalisationSystem::language = LocalisationSystem::Language::English;
         Device::setLanguageOverride(std::nullopt);
@@ -219,7 +219,7 @@ TEST(ShippedLocalisation, EveryKeyHasBothTextsAndTheTableIsClean) {
     auto en = loader.GetDictionaryValues("en");
     auto ru = loader.GetDictionaryValues("ru");
     EXPECT_FALSE(loader.ReportProblems());
-    CSVLoader::setResourceFolder("assets");
+    CSVLoader::setResourceFolder("");
     EXPECT_TRUE(log.lines().empty());
 
     std::vector<std::string> keys;
@@ -249,6 +249,22 @@ TEST(ShippedLocalisation, EveryKeyHasBothTextsAndTheTableIsClean) {
         std::string key = CSVLoader::SplitLine(line)[0];
         EXPECT_TRUE(seen.insert(key).second) << "duplicate key " << key;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShippedLocalisation, TheGameFindsItsTableInTheBuiltAssets) {
+    LogCapture log;
+    CSVLoader::setResourceFolder("");
+    LocalisationSystem::Reset();
+    LocalisationSystem::language = LocalisationSystem::Language::Russian;
+    EXPECT_EQ(LocalisationSystem::GetLocalisedValue("EnemyDirectorName"), "Директор");
+    LocalisationSystem::language = LocalisationSystem::Language::English;
+    EXPECT_EQ(LocalisationSystem::GetLocalisedValue("EnemyDirectorName"), "Director");
+    EXPECT_TRUE(log.lines().empty());
+    LocalisationSystem::Reset();
 }
 
 }  // namespace
