@@ -156,6 +156,17 @@ TEST(Synth, LowPassTakesTheTopOffNoise) {
     EXPECT_LT(roughness(dark), roughness(open) * 0.1);
 }
 
+TEST(Synth, LoopingGameEffectsHaveNoSeam) {
+    for (const auto& e : test::gameCatalogue().entries()) {
+        if (!e.recipe || !e.loop) continue;
+        const auto s = Synth::render(*e.recipe);
+        float maxStep = 0;
+        for (size_t i = 1; i < s.size(); ++i)
+            maxStep = std::max(maxStep, std::fabs(s[i] - s[i - 1]));
+        EXPECT_LE(std::fabs(s.front() - s.back()), maxStep * 1.5f) << e.name;
+    }
+}
+
 TEST(Synth, LoopingEffectHasNoSeam) {
     const auto s = Synth::render(recipe(R"({"loopCrossfade": 0.2, "layers": [
         {"wave": "saw", "freq": 45, "attack": 0, "sustain": 2, "decay": 0, "lowpass": 400, "tremoloDepth": 0.5, "tremoloRate": 14},
