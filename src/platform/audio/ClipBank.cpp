@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 #include "platform/audio/ClipCache.h"
 #include "platform/audio/Sequencer.h"
@@ -138,8 +139,10 @@ void ClipBank::work(size_t) {
     if (running_.fetch_sub(1) == 1) {
         seconds_ = now() - startTime_;
         ready_ = true;
+        char secs[32];
+        std::snprintf(secs, sizeof secs, "%.2f", seconds_.load());
         Log::info("AUDIO READY: " + std::to_string(rendered_.load()) + " rendered, " +
-                  std::to_string(fromCache_.load()) + " from cache");
+                  std::to_string(fromCache_.load()) + " from cache in " + secs + " s");
     }
 }
 

@@ -164,24 +164,31 @@ void SdlMixer::play(AudioSourceId id) {
     if (int ch = ownedChannel(id); ch >= 0) Mix_HaltChannel(ch);
     s->channel = -1;
     s->paused = false;
+    s->pending = false;
     if (!s->clip) s->clip = bank_.clip(s->name);
     if (!s->clip) {
-        Log::error("AUDIO CLIP NOT LOADED: " + s->name);
+        // Still being rendered at start-up: it starts as soon as it arrives.
+        s->pending = true;
+        s->waited = 0.0;
         return;
     }
-    Mix_Chunk* chunk = chunkFor(s->clip);
+    start(id, *s);
+}
+
+void SdlMixer::start(AudioSourceId id, Source& s) {
+    Mix_Chunk* chunk = chunkFor(s.clip);
     if (!chunk) return;
-    int ch = Mix_PlayChannel(-1, chunk, s->loop ? -1 : 0);
+    int ch = Mix_PlayChannel(-1, chunk, s.loop ? -1 : 0);
     if (ch < 0) {
         // Every channel is busy: grow instead of cutting a sound off.
         const int grown = Mix_AllocateChannels(static_cast<int>(owner_.size()) * 2);
         owner_.resize(static_cast<size_t>(grown), kNoAudioSource);
-        ch = Mix_PlayChannel(-1, chunk, s->loop ? -1 : 0);
+        ch = Mix_PlayChannel(-1, chunk, s.loop ? -1 : 0);
         if (ch < 0) return;
     }
-    Mix_Volume(ch, mixVolume(s->volume));
+    Mix_Volume(ch, mixVolume(s.volume));
     owner_[static_cast<size_t>(ch)] = id;
-    s->channel = ch;
+    s.channel = ch;
 }
 
 void SdlMixer::stop(AudioSourceId id) {
@@ -193,35 +200,50 @@ void SdlMixer::stop(AudioSourceId id) {
     if (auto* s = find(id)) {
         s->channel = -1;
         s->paused = false;
+        s->pending = false;
     }
 }
 
 void SdlMixer::pause(AudioSourceId id) {
     if (!device_) return silent_.pause(id);
-    if (int ch = ownedChannel(id); ch >= 0 && Mix_Playing(ch) && !find(id)->paused) {
+    Source* s = find(id);
+    if (!s || s->paused) return;
+    if (s->pending) {
+        s->paused = true;
+    } else if (int ch = ownedChannel(id); ch >= 0 && Mix_Playing(ch)) {
         Mix_Pause(ch);
-        find(id)->paused = true;
+        s->paused = true;
     }
 }
 
 void SdlMixer::resume(AudioSourceId id) {
     if (!device_) return silent_.resume(id);
-    if (int ch = ownedChannel(id); ch >= 0 && find(id)->paused) {
+    Source* s = find(id);
+    if (!s || !s->paused) return;
+    if (s->pending) {
+        s->paused = false;
+    } else if (int ch = ownedChannel(id); ch >= 0) {
         Mix_Resume(ch);
-        find(id)->paused = false;
+        s->paused = false;
     }
 }
 
 bool SdlMixer::isPlaying(AudioSourceId id) const {
     if (!device_) return silent_.isPlaying(id);
+    const Source* s = find(id);
+    if (!s || s->paused) return false;
+    if (s->pending) return true;
     const int ch = ownedChannel(id);
-    return ch >= 0 && Mix_Playing(ch) && !find(id)->paused;
+    return ch >= 0 && Mix_Playing(ch);
 }
 
 bool SdlMixer::isPaused(AudioSourceId id) const {
     if (!device_) return silent_.isPaused(id);
+    const Source* s = find(id);
+    if (!s || !s->paused) return false;
+    if (s->pending) return true;
     const int ch = ownedChannel(id);
-    return ch >= 0 && Mix_Playing(ch) && find(id)->paused;
+    return ch >= 0 && Mix_Playing(ch);
 }
 
 double SdlMixer::clipLength(AudioSourceId id) const {
@@ -252,7 +274,23 @@ bool SdlMixer::muted() const {
 
 void SdlMixer::advance(double realSeconds) {
     // The device keeps its own time; only the silent fallback needs ours.
-    if (!device_) silent_.advance(realSeconds);
+    if (!device_) return silent_.advance(realSeconds);
+    // Sources asked to play before their clip was rendered start now. A late
+    // one-shot is dropped rather than heard out of its moment; music and other
+    // loops start whenever they arrive.
+    for (auto& [id, s] : sources_) {
+        if (!s.pending) continue;
+        s.waited += realSeconds;
+        if (!s.loop && s.waited > kLateOneShotSeconds) {
+            s.pending = false;
+            continue;
+        }
+        if (s.paused) continue;
+        s.clip = bank_.clip(s.name);
+        if (!s.clip) continue;
+        s.pending = false;
+        start(id, s);
+    }
 }
 
 }  // namespace pb

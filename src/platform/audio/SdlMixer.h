@@ -16,8 +16,10 @@ class ClipBank;
 
 // Sources on SDL2_mixer channels. Music and effects alike are chunks on
 // channels, so every source behaves the same; channels are added when all are
-// busy. When no audio device can be opened it writes one log line and keeps
-// working as a NullMixer: the game runs the same, silently.
+// busy. A source asked to play while its clip is still being rendered counts
+// as playing and starts when the clip arrives (advance() checks every frame).
+// When no audio device can be opened it writes one log line and keeps working
+// as a NullMixer: the game runs the same, silently.
 class SdlMixer : public Mixer {
   public:
     explicit SdlMixer(const ClipBank& bank, int channels = 64);
@@ -68,11 +70,16 @@ class SdlMixer : public Mixer {
         // Kept here: SDL_mixer marks a pause with a tick count, which reads as
         // "not paused" within the first millisecond after start-up.
         bool paused = false;
+        bool pending = false;  // asked to play before its clip was loaded
+        double waited = 0.0;   // seconds since that request
     };
+    // A one-shot that waited longer than this for its clip is not played.
+    static constexpr double kLateOneShotSeconds = 0.25;
 
     Source* find(AudioSourceId id);
     const Source* find(AudioSourceId id) const;
     int ownedChannel(AudioSourceId id) const;
+    void start(AudioSourceId id, Source& s);
     Mix_Chunk* chunkFor(const std::shared_ptr<const Clip>& clip);
     int mixVolume(float volume) const;
     void applyVolumes();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_mixer.h>
+
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
@@ -63,6 +65,27 @@ TEST_F(SdlMixerTest, ReplayingRestartsOnOneChannel) {
     mixer.play(a);
     EXPECT_TRUE(mixer.isPlaying(a));
     EXPECT_EQ(mixer.channelCount(), 4);
+}
+
+TEST(SdlMixer, SoundsAskedForWhileLoadingStartWhenTheirClipArrives) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ClipBank bank(twoSounds());
+    SdlMixer mixer(bank);
+    ASSERT_TRUE(mixer.hasDevice());
+    const auto music = mixer.createSource("Long");
+    mixer.setLoop(music, true);
+    const auto shot = mixer.createSource("Hum");
+    mixer.play(music);
+    mixer.play(shot);
+    EXPECT_TRUE(mixer.isPlaying(music));
+    EXPECT_EQ(Mix_Playing(-1), 0);
+
+    mixer.advance(0.5);  // the one-shot is now too late to be heard
+    bank.load({});
+    mixer.advance(0.016);
+    EXPECT_TRUE(mixer.isPlaying(music));
+    EXPECT_FALSE(mixer.isPlaying(shot));
+    EXPECT_EQ(Mix_Playing(-1), 1);
 }
 
 TEST(SdlMixer, WithoutADeviceItLogsOnceAndKeepsStateLikeTheNullMixer) {
