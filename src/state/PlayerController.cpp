@@ -1,0 +1,155 @@
+#include "state/PlayerController.h"
+
+#include <cstdio>
+#include <string>
+
+#include "bus/BusManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/store/PreferenceStore.h"
+#include "services/AudioManager.h"
+#include "services/LocalisationSystem.h"
+
+namespace pb {
+namespace {
+
+bool isDeathmatch() { return Prefs::getString("currentMode") == "Deathmatch"; }
+bool isCampaign() { return Prefs::getString("currentMode") == "Campaign"; }
+
+void setActive(const ObjectRef& ref, bool on) {
+    if (SceneObject* o = ref.get()) o->setActive(on);
+}
+
+// The platform's default float text: shortest form that reads back the same.
+std::string fractionText(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+void play(const char* name) {
+    if (AudioManager::instance) AudioManager::instance->Play(name);
+}
+
+}  // namespace
+
+void PlayerController::SetFullHpSchool() {
+    leftHP = centerHP = rightHP = 1;
+    Wave = 1;
+}
+
+void PlayerController::IncreaseIfNeededHpSchool(float amount) {
+    for (float* hp : {&leftHP, &centerHP, &rightHP})
+        if (*hp < 1) *hp = std::min(1.f, *hp + amount);
+}
+
+void PlayerController::SetStars() {
+    int n = Prefs::getInt("currentLevel");
+    std::string current = "currentStarsOnLevel" + std::to_string(n);
+    int stars = 0;
+    const char* text = nullptr;
+    bool leftDown = leftHP <= 0, rightDown = rightHP <= 0;
+    if (leftHP > 0 && centerHP > 0 && rightHP > 0) {
+        stars = HealedByWatchingAd ? 2 : 3;
+        text = HealedByWatchingAd ? "2 stars!!!!!!!" : "3 stars!!!!!!!";
+    } else if (leftDown != rightDown && centerHP > 0) {
+        stars = 2;
+        text = "2 stars!!!!!!!";
+    } else if (leftDown && rightDown && centerHP > 0) {
+        stars = 1;
+        text = "1 star!!!!!!!";
+    }
+    if (text) {
+        Log::info(text + fractionText(rightHP) + " " + fractionText(leftHP) + " " +
+                  fractionText(centerHP));
+        Prefs::setInt(current, stars);
+    }
+    std::string best = "bestStarsOnLevel" + std::to_string(n);
+    if (Prefs::getInt(best) < Prefs::getInt(current)) Prefs::setInt(best, Prefs::getInt(current));
+}
+
+void PlayerController::onCreate() {
+    HealedByWatchingAd = false;
+    LocalisationSystem::SetLanguageFromDevice();
+    SetBackGround();
+    SetFullHpSchool();
+    PlayTutorial();
+    placeBus();
+    isMissionAnimationPlaying = Lost = Won = false;
+
+    int level = Prefs::getInt("currentLevel");
+    if (isCampaign() && level == 1)
+        if (SceneObject* tab = tabItems.get()) {
+            Vec3 p = tab->transform().localPosition();
+            tab->transform().setLocalPosition({p.x, p.y + 100, p.z});
+        }
+    bool dm = isDeathmatch();
+    setActive(itemSputnik, !dm);
+    setActive(countOfSputnik, !dm);
+    setActive(missionsButton, dm);
+    if (dm)
+        setActive(DMController, true);
+    else
+        setActive(RUSHController, true);
+}
+
+void PlayerController::SetBackGround() {
+    if (AudioManager* a = AudioManager::instance) {
+        a->Stop("BackGroundCountrySide");
+        a->Stop("BackGroundHalloween");
+        a->Stop("MainTheme");
+    }
+    if (isDeathmatch()) {
+        play("BackGroundHalloween");
+        play("BackGroundHalloween+");
+        if (AudioManager::instance) AudioManager::instance->SetVolume("BackGroundHalloween", 0.1f);
+        showBackground(2);
+        return;
+    }
+    bool countryside = Prefs::getInt("currentLevel") > 20;
+    play(countryside ? "BackGroundCountrySide" : "BackGroundCity");
+    play("BackGroundCity+");
+    showBackground(countryside ? 1 : 0);
+}
+
+void PlayerController::showBackground(int index) {
+    for (int i = 0; i < 3; ++i) {
+        setActive(backgrounds[i].backGround, i == index);
+        setActive(backgrounds[i].terrain, i == index);
+    }
+}
+
+void PlayerController::PlayTutorial() {
+    int level = Prefs::getInt("currentLevel");
+    bool campaign = isCampaign();
+    if (!Prefs::hasKey("PlayedTutorialHowToShoot") && campaign && level == 1) {
+        Log::info("PLAYTUTORHOWTOSHOOT");
+        setActive(TutorialWindow, true);
+        setActive(tutor1, true);
+        setActive(tutor2, false);
+    }
+    if (!Prefs::hasKey("PlayedTutorialNewChallange") && campaign && level == 15) {
+        Log::info("PLAYTUTORNEWCHALLANGE");
+        setActive(TutorialWindow, true);
+        setActive(tutor2, true);
+        setActive(tutor1, false);
+    }
+}
+
+void PlayerController::placeBus() {
+    SceneObject* holder = scene().findWithTag("BusManager");
+    BusManager* manager = holder ? holder->get<BusManager>() : nullptr;
+    if (!manager) {
+        Log::error("CAN NOT FIND BUSMANAGER!");
+        return;
+    }
+    int index = Prefs::getInt("currentModel");
+    if (isCampaign() && Prefs::getInt("currentLevel") == 2 && !Prefs::hasKey("showedIntroSputnik2"))
+        index = 0;
+    placedBusIndex = index;
+    SceneObject* parent = player.get();
+    Vec3 at = parent ? parent->transform().position() : Vec3{};
+    manager->spawnBus(index, at, parent);
+}
+
+}  // namespace pb

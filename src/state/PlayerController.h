@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/SceneObject.h"
+
+namespace pb {
+
+// Prepares the battle scene when it is created, and owns the battle state that
+// the whole battle shares: the schools' health, the deathmatch wave, the end
+// flags and the second-chance flag. The statics live for the whole run.
+class PlayerController : public Component {
+public:
+    struct BackGround {
+        ObjectRef backGround;
+        ObjectRef terrain;
+    };
+
+    // Scene data.
+    ObjectRef player;  // the bus is spawned under it
+    ObjectRef TutorialWindow, tutor1, tutor2;
+    ObjectRef tabItems;
+    ObjectRef itemSputnik, countOfSputnik;
+    ObjectRef missionsButton;
+    ObjectRef DMController;
+    ObjectRef RUSHController;
+    std::array<BackGround, 3> backgrounds;  // city, countryside, deathmatch
+
+    // Shared battle state.
+    static inline bool isMissionAnimationPlaying = false;
+    static inline bool Lost = false;
+    static inline bool Won = false;
+    static inline float leftHP = 1, centerHP = 1, rightHP = 1;
+    static inline int Wave = 1;
+    static inline bool HealedByWatchingAd = false;
+
+    static void SetFullHpSchool();
+    static void IncreaseIfNeededHpSchool(float amount);
+    // Records the stars of the current campaign level from the schools' health.
+    static void SetStars();
+
+    void onCreate() override;
+    void SetBackGround();
+    void PlayTutorial();
+
+    // The bus template placed by the set-up (for --state).
+    static inline int placedBusIndex = -1;
+
+private:
+    void showBackground(int index);
+    void placeBus();
+};
+
+}  // namespace pb
