@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -50,7 +51,10 @@ std::unique_ptr<Renderer> Renderer::forWindow(SDL_Window* window, bool vsync) {
     std::unique_ptr<Renderer> out(new Renderer());
     out->renderer_ = r;
     SDL_RendererInfo info;
-    out->software_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (SDL_GetRendererInfo(r, &info) == 0) {
+        out->software_ = info.flags & SDL_RENDERER_SOFTWARE;
+        out->maxTextureSize_ = std::min(info.max_texture_width, info.max_texture_height);
+    }
     out->readOutputSize();
     return out;
 }

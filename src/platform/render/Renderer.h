@@ -51,6 +51,8 @@ class Renderer {
     int height() const { return height_; }
     Vec2 size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     RectF bounds() const { return {0, 0, size().x, size().y}; }
+    // The largest texture side the renderer takes (0: no limit).
+    int maxTextureSize() const { return maxTextureSize_; }
 
     // ---- the frame --------------------------------------------------------
     void beginFrame(Color clearColor);
@@ -129,6 +131,7 @@ class Renderer {
     SDL_Surface* surface_ = nullptr;  // the software target, owned
     bool software_ = false;
     int width_ = 0, height_ = 0;
+    int maxTextureSize_ = 0;
     std::vector<TextureSlot> textures_;  // id - 1
     std::vector<TextureId> freeIds_;
     std::vector<RectF> clips_;

@@ -1,0 +1,67 @@
+#include "platform/render/Assets.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "platform/engine/Log.h"
+
+namespace pb {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<std::string> g_dir;
+
+bool hasMarker(const fs::path& assets) {
+    std::error_code ec;
+    return fs::is_regular_file(assets / ".parabus-assets", ec);
+}
+
+std::string search() {
+    if (const char* env = std::getenv("PARABUS_ASSETS"); env && *env) {
+        fs::path p(env);
+        if (!fs::is_directory(p)) Log::error(std::string("PARABUS_ASSETS is not a folder: ") + env);
+        return p.lexically_normal().string();
+    }
+    char* base = SDL_GetBasePath();
+    if (!base) {
+        Log::error("The asset folder cannot be found: the program's own folder is unknown");
+        return {};
+    }
+    fs::path at(base);
+    SDL_free(base);
+    at = at.lexically_normal();
+    if (at.has_filename() == false) at = at.parent_path();  // drop the trailing separator
+    for (int up = 0; up <= 3; ++up) {
+        if (hasMarker(at / "assets")) return (at / "assets").string();
+        if (!at.has_parent_path() || at.parent_path() == at) break;
+        at = at.parent_path();
+    }
+    Log::error(
+        "The asset folder cannot be found (no assets/.parabus-assets next to the "
+        "program or above it; set PARABUS_ASSETS)");
+    return {};
+}
+
+}  // namespace
+
+const std::string& assetDir() {
+    if (!g_dir) g_dir = search();
+    return *g_dir;
+}
+
+std::string assetPath(std::string_view relative) {
+    const std::string& dir = assetDir();
+    if (dir.empty()) return std::string(relative);
+    return (fs::path(dir) / fs::path(relative)).string();
+}
+
+void resetAssetDir() {
+    g_dir.reset();
+}
+
+}  // namespace pb

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pb {
+
+// The named drawing layers, back to front. The content sets the order; the
+// entry "UI" marks where the UI draws, so layers after it (the screen fade)
+// cover the UI as well.
+class SortingLayers {
+  public:
+    static constexpr std::string_view kUi = "UI";
+    static constexpr std::string_view kDefault = "Default";
+
+    // Background, Default, School, dialog, ONLYMENU+, UI, Overlay.
+    static std::vector<std::string> defaults();
+    static void set(std::vector<std::string> backToFront);
+    static const std::vector<std::string>& names();
+    // The layer's place in the order; -1 for a name that is not a layer.
+    static int rank(std::string_view name);
+    // The place of "UI" (the number of layers when there is none).
+    static int uiRank();
+    // Changes whenever the order is set, so cached ranks can be refreshed.
+    static uint32_t version();
+};
+
+}  // namespace pb
