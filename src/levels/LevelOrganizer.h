@@ -74,7 +74,8 @@ class LevelOrganizer : public Component {
         void EnemiesInCurrentWave(int value);
 
         // The kind to spawn next, drawn by the chances, or -1 when the draw
-        // falls outside them (chances below 100).
+        // falls outside them (chances below 100). A table whose chances miss
+        // 100 is reported on every draw, naming the level being played.
         int GetEnemy();
 
         // The wait before the next ordinary enemy, in seconds: 3 before the

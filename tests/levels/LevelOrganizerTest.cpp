@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include <unistd.h>
+
 #include "levels/LevelOrganizer.h"
 #include "levels/LevelTable.h"
 #include "platform/device/Paths.h"
@@ -124,7 +126,8 @@ TEST_F(LevelOrganizerTest, ALevelWithoutARecordHasNoData) {
 }
 
 TEST_F(LevelOrganizerTest, ABrokenTableFileIsReportedAndTheGameGoesOn) {
-    auto file = std::filesystem::temp_directory_path() / "parabus-levels-broken.csv";
+    auto file = std::filesystem::temp_directory_path() /
+                ("parabus-levels-broken-" + std::to_string(::getpid()) + ".csv");
     {
         std::ifstream in(pb::assetPath("data/levels.csv"));
         std::ofstream out(file);
@@ -133,7 +136,10 @@ TEST_F(LevelOrganizerTest, ABrokenTableFileIsReportedAndTheGameGoesOn) {
         bool header = false;
         while (std::getline(in, line)) {
             if (!line.empty() && line[0] != '#') {
-                if (header && ++row == 3) line.replace(line.find(','), 1, ",x");  // "3,x100,..."
+                if (header && ++row == 3) {  // the coin reward of level 3
+                    size_t from = line.find(',') + 1;
+                    line.replace(from, line.find(',', from) - from, "lots");
+                }
                 header = true;
             }
             out << line << '\n';
@@ -143,12 +149,11 @@ TEST_F(LevelOrganizerTest, ABrokenTableFileIsReportedAndTheGameGoesOn) {
     Holder h;
     h.tableFile = file.string();
     load(3, h);
-    EXPECT_EQ(w.log().countPrefix("parabus-levels-broken.csv, row 3 ("), 1);
-    EXPECT_EQ(w.log().countPrefix("parabus-levels-broken.csv, row 3 (line "), 1);
+    EXPECT_EQ(w.log().countPrefix(file.filename().string() + ", row 3 (line "), 1);
     bool named = false;
     for (const auto& l : w.log().lines())
-        named |= l.text.find("column \"coinReward\": \"x100\" is not a whole number") !=
-                 std::string::npos;
+        named |= l.level == pb::Log::Level::Error &&
+                 l.text.ends_with(", column \"coinReward\": \"lots\" is not a whole number");
     EXPECT_TRUE(named);
     ASSERT_NE(organizer().CurrentLevel(), nullptr);
     EXPECT_EQ(organizer().CurrentLevel()->coinReward, 0);

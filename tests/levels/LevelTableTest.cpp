@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include <unistd.h>
+
 #include "levels/LevelTable.h"
 #include "platform/engine/Log.h"
 
@@ -160,7 +162,8 @@ TEST(LevelTable, AMissingFileIsOneErrorAndNoLevels) {
 }
 
 TEST(LevelTable, TheCacheReadsAndReportsOncePerRun) {
-    auto file = std::filesystem::temp_directory_path() / "parabus-levels-cache-test.csv";
+    auto file = std::filesystem::temp_directory_path() /
+                ("parabus-levels-cache-" + std::to_string(::getpid()) + ".csv");
     {
         std::ofstream out(file);
         out << table({{3, "{n},100,0,10,2,3,4,5.5,2.5,60,4O"}});
@@ -175,7 +178,7 @@ TEST(LevelTable, TheCacheReadsAndReportsOncePerRun) {
     ASSERT_EQ(first.errors.size(), 1u);
     EXPECT_EQ(log.count(first.errors[0].text), 1);
     EXPECT_EQ(first.errors[0].text,
-              "parabus-levels-cache-test.csv, row 3 (line 5), column \"SchoolBoy\": \"4O\" is not "
-              "a chance from 0 to 100");
+              file.filename().string() +
+                  ", row 3 (line 5), column \"SchoolBoy\": \"4O\" is not a chance from 0 to 100");
     LevelTable::clearCache();
 }
