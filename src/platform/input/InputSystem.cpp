@@ -11,6 +11,7 @@
 #include "platform/input/PointerHooks.h"
 #include "platform/input/PointerRouter.h"
 #include "platform/input/SdlInput.h"
+#include "platform/render/Camera.h"
 
 namespace pb {
 namespace {
@@ -53,8 +54,10 @@ ControlTarget* findControl(Scene& scene, std::string_view name) {
     return nullptr;
 }
 
+// A control that was pressed hears its release even if it has stopped
+// taking presses since (the pause disabled the fire button meanwhile).
 ControlTarget* asTarget(const Ref<Component>& r) {
-    return usable(dynamic_cast<ControlTarget*>(r.get()));
+    return dynamic_cast<ControlTarget*>(r.get());
 }
 
 Pointer controlPointer() {
@@ -89,16 +92,8 @@ double InputSystem::now() const {
 
 Vec2 InputSystem::screenSize() const {
     if (screenOverride_.x > 0 && screenOverride_.y > 0) return screenOverride_;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) {
-        SDL_Window* w = SDL_GetKeyboardFocus();
-        if (!w) w = SDL_GetMouseFocus();
-        for (Uint32 id = 1; !w && id < 8; ++id)
-            w = SDL_GetWindowFromID(id);
-        int pw = 0, ph = 0;
-        if (w) SDL_GetWindowSizeInPixels(w, &pw, &ph);
-        if (pw > 0 && ph > 0) return {static_cast<float>(pw), static_cast<float>(ph)};
-    }
-    return {1920, 1080};
+    // The renderer keeps the output size here; touches arrive in the same pixels.
+    return Camera::screenSize();
 }
 
 void InputSystem::setScreenSize(Vec2 pixels) {
@@ -283,7 +278,10 @@ void InputSystem::input(Engine& engine) {
 
     // A stick held while no joystick could take it (a paused battle, a scene
     // being built) reaches the joystick as soon as there is one.
-    if (!isZero(stick_) && !asTarget(stickTarget_)) {
+    // A joystick switched off meanwhile has let go by itself (and is pressed
+    // again when it comes back).
+    if (stickTarget_ && !usable(asTarget(stickTarget_))) stickTarget_.reset();
+    if (!isZero(stick_) && !stickTarget_) {
         if (ControlTarget* t = findControl(engine.scene(), stickControl)) {
             stickTarget_ = dynamic_cast<Component*>(t);
             t->controlPressed();

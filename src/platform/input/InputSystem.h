@@ -52,7 +52,8 @@ class InputSystem : public EngineSystem {
     void sceneLoaded(Engine& engine) override;
 
     // ---- screen ----
-    // Pixels of the drawing surface: what touch positions and the UI use.
+    // Pixels of the drawing surface (the renderer's output): what touch
+    // positions and the UI use.
     Vec2 screenSize() const;
     // Fixes the size (headless runs, tests); (0, 0) follows the window again.
     void setScreenSize(Vec2 pixels);
