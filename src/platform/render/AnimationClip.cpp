@@ -38,8 +38,10 @@ AnimationClip& AnimationClip::custom(std::string path, std::string property, std
 AnimationClip& AnimationClip::sprites(std::string path,
                                       std::vector<std::pair<float, std::string>> keys) {
     std::vector<Key> k;
-    for (auto& [t, name] : keys)
-        k.push_back({t, 0, std::move(name)});
+    for (auto& [t, name] : keys) {
+        k.emplace_back(t, 0.f);
+        k.back().text = std::move(name);
+    }
     addTrack(std::move(path), Property::Sprite, std::move(k), Interpolation::Step);
     return *this;
 }
@@ -47,7 +49,7 @@ AnimationClip& AnimationClip::sprites(std::string path,
 AnimationClip& AnimationClip::active(std::string path, std::vector<std::pair<float, bool>> keys) {
     std::vector<Key> k;
     for (auto& [t, on] : keys)
-        k.push_back({t, on ? 1.f : 0.f, {}});
+        k.emplace_back(t, on ? 1.f : 0.f);
     addTrack(std::move(path), Property::Active, std::move(k), Interpolation::Step);
     return *this;
 }

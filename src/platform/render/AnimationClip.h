@@ -44,6 +44,9 @@ class AnimationClip {
         float time = 0;
         float value = 0;
         std::string text;  // sprite names
+
+        Key() = default;
+        Key(float t, float v) : time(t), value(v) {}
     };
     struct Track {
         std::string path;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 #include "platform/engine/Log.h"
@@ -20,7 +21,8 @@ std::atomic<uint32_t> g_generation{0};
 
 Image solid(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     Image img{w, h, {}};
-    img.rgba.resize(static_cast<size_t>(w) * h * 4);
+    img.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+    if ((r | g | b | a) == 0) return img;
     for (size_t i = 0; i < img.rgba.size(); i += 4) {
         img.rgba[i] = r;
         img.rgba[i + 1] = g;
@@ -52,36 +54,39 @@ Image standIn(int size) {
     return img;
 }
 
-// Copies the picture into the page with its edge pixels repeated into the
-// padding, so that filtering at a sprite's border never picks up a neighbour.
-void blitExtruded(Image& page, const Image& src, int x0, int y0, int pad) {
-    for (int y = -pad; y < src.height + pad; ++y) {
-        int sy = std::clamp(y, 0, src.height - 1);
-        int py = y0 + y;
-        if (py < 0 || py >= page.height) continue;
-        for (int x = -pad; x < src.width + pad; ++x) {
-            int sx = std::clamp(x, 0, src.width - 1);
-            int px = x0 + x;
-            if (px < 0 || px >= page.width) continue;
-            const uint8_t* s = src.pixel(sx, sy);
-            uint8_t* d = page.pixel(px, py);
-            d[0] = s[0];
-            d[1] = s[1];
-            d[2] = s[2];
-            d[3] = s[3];
+// The picture with its edge pixels repeated into a border of `pad`, so that
+// filtering at a sprite's edge never picks up a neighbour on the page.
+Image extruded(const Image& src, int pad) {
+    Image out;
+    out.width = src.width + 2 * pad;
+    out.height = src.height + 2 * pad;
+    out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
+    const size_t row = static_cast<size_t>(src.width) * 4;
+    for (int y = 0; y < out.height; ++y) {
+        const uint8_t* s = src.pixel(0, std::clamp(y - pad, 0, src.height - 1));
+        uint8_t* d = out.pixel(pad, y);
+        std::memcpy(d, s, row);
+        for (int x = 1; x <= pad; ++x) {
+            std::memcpy(d - 4 * x, s, 4);
+            std::memcpy(d + row + 4 * (x - 1), s + row - 4, 4);
         }
     }
+    return out;
 }
 
 // Decodes the pictures on a few threads: reading PNGs is most of start-up.
-std::vector<char> loadAll(const std::vector<ArtCatalogue::Entry>& entries,
+// Each comes back already extruded by `pad`.
+std::vector<char> loadAll(const std::vector<ArtCatalogue::Entry>& entries, int pad,
                           std::vector<Image>& images) {
     images.assign(entries.size(), Image{});
     std::vector<char> ok(entries.size(), 0);
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i = next++; i < entries.size(); i = next++)
-            ok[i] = Image::load(entries[i].path, images[i]) && !images[i].empty();
+        for (size_t i = next++; i < entries.size(); i = next++) {
+            Image plain;
+            ok[i] = Image::load(entries[i].path, plain) && !plain.empty();
+            if (ok[i]) images[i] = extruded(plain, pad);
+        }
     };
     unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     n = std::min<unsigned>(n, static_cast<unsigned>(std::max<size_t>(entries.size() / 8, 1)));
@@ -110,14 +115,18 @@ std::unique_ptr<Atlas> Atlas::build(Renderer& renderer, const ArtCatalogue& cata
     int pageSize = options.maxPageSize;
     if (renderer.maxTextureSize() > 0) pageSize = std::min(pageSize, renderer.maxTextureSize());
 
+    const int pad = std::max(options.padding, 0);
     const auto& entries = catalogue.entries();
     std::vector<Image> images;
-    std::vector<char> ok = loadAll(entries, images);
+    std::vector<char> ok = loadAll(entries, pad, images);
     // The log lines come here, in catalogue order, not from the threads.
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (ok[i] && (images[i].width > pageSize || images[i].height > pageSize)) {
+        // Larger than a page: a page of its own, if the renderer takes it.
+        const int limit = renderer.maxTextureSize();
+        if (ok[i] && limit > 0 && (images[i].width > limit || images[i].height > limit)) {
+            images[i] = {};
             Log::error("The picture " + entries[i].path + " is larger than a texture may be (" +
-                       std::to_string(pageSize) + " px)");
+                       std::to_string(limit) + " px)");
             ok[i] = 0;
         }
         if (!ok[i])
@@ -127,10 +136,10 @@ std::unique_ptr<Atlas> Atlas::build(Renderer& renderer, const ArtCatalogue& cata
 
     // What goes onto the pages: the built-ins, then every picture that loaded.
     std::vector<Image> builtins;
-    builtins.push_back(solid(8, 8, 255, 255, 255, 255));
-    builtins.push_back(softDot(32));
-    builtins.push_back(DebugFont::image());
-    builtins.push_back(standIn(32));
+    builtins.push_back(extruded(solid(8, 8, 255, 255, 255, 255), pad));
+    builtins.push_back(extruded(softDot(32), pad));
+    builtins.push_back(extruded(DebugFont::image(), pad));
+    builtins.push_back(extruded(standIn(32), pad));
     const char* builtinNames[] = {"builtin/white", "builtin/dot", "builtin/font",
                                   "builtin/missing"};
 
@@ -140,34 +149,35 @@ std::unique_ptr<Atlas> Atlas::build(Renderer& renderer, const ArtCatalogue& cata
     for (size_t i = 0; i < entries.size(); ++i)
         if (ok[i]) pictures.push_back(&images[i]);
 
-    const int pad = std::max(options.padding, 0);
     std::vector<AtlasPacker::Size> sizes;
     for (const Image* p : pictures)
-        sizes.push_back({p->width + 2 * pad, p->height + 2 * pad});
+        sizes.push_back({p->width, p->height});
     AtlasPacker::Result packed = AtlasPacker::pack(sizes, pageSize);
 
-    std::vector<Image> pageImages;
-    for (const auto& s : packed.pages)
-        pageImages.push_back(solid(s.w, s.h, 0, 0, 0, 0));
+    // Each picture goes straight to its place on the page's texture; the gaps
+    // between pictures are never sampled, so they are left as they are.
+    for (const auto& pg : packed.pages)
+        atlas->pages_.push_back(
+            renderer.createTexture(pg.w, pg.h, nullptr, 0, Renderer::Filter::Linear, false));
     for (size_t i = 0; i < pictures.size(); ++i) {
         const auto& pl = packed.places[i];
-        blitExtruded(pageImages[pl.page], *pictures[i], pl.x + pad, pl.y + pad, pad);
+        const Image& padded = *pictures[i];
+        renderer.updateTexture(atlas->pages_[pl.page], pl.x, pl.y, padded.width, padded.height,
+                               padded.rgba.data());
     }
-    for (const Image& page : pageImages)
-        atlas->pages_.push_back(
-            renderer.createTexture(page.width, page.height, page.rgba.data(), page.width * 4));
 
     auto regionOf = [&](size_t pictureIndex, Sprite& s) {
         const auto& pl = packed.places[pictureIndex];
-        const Image& pg = pageImages[pl.page];
+        const float pw = static_cast<float>(packed.pages[pl.page].w);
+        const float ph = static_cast<float>(packed.pages[pl.page].h);
         const Image& pic = *pictures[pictureIndex];
         s.page = pl.page;
         s.texture = atlas->pages_[pl.page];
-        s.uv = {
-            static_cast<float>(pl.x + pad) / pg.width, static_cast<float>(pl.y + pad) / pg.height,
-            static_cast<float>(pic.width) / pg.width, static_cast<float>(pic.height) / pg.height};
-        s.width = static_cast<float>(pic.width);
-        s.height = static_cast<float>(pic.height);
+        const float w = static_cast<float>(pic.width - 2 * pad);
+        const float h = static_cast<float>(pic.height - 2 * pad);
+        s.uv = {(pl.x + pad) / pw, (pl.y + pad) / ph, w / pw, h / ph};
+        s.width = w;
+        s.height = h;
     };
 
     atlas->sprites_.reserve(builtins.size() + entries.size());

@@ -34,7 +34,8 @@ double now() {
 
 }  // namespace
 
-RenderSystem::RenderSystem(RenderConfig config) : config_(std::move(config)), started_(now()) {
+RenderSystem::RenderSystem(RenderConfig config)
+    : config_(std::move(config)), started_(now()), lastCapture_(std::make_unique<Image>()) {
     int w = std::max(config_.windowSize.width, 16), h = std::max(config_.windowSize.height, 16);
     if (!config_.headless) {
         window_ = Window::open({w, h, config_.fullscreen, config_.title});
@@ -74,6 +75,10 @@ Atlas& RenderSystem::atlas() {
                   std::to_string(static_cast<int>(atlas_->buildSeconds() * 1000 + 0.5)) + " ms");
     }
     return *atlas_;
+}
+
+const Image& RenderSystem::lastCapture() const {
+    return *lastCapture_;
 }
 
 void RenderSystem::requestScreenshot(std::string path) {
@@ -166,7 +171,10 @@ void RenderSystem::present(Engine&) {
                 ++it;
                 continue;
             }
-            if (read && frame.savePng(it->path)) Log::info("Screenshot written: " + it->path);
+            if (it->path.empty())
+                *lastCapture_ = frame;
+            else if (read && frame.savePng(it->path))
+                Log::info("Screenshot written: " + it->path);
             it = shots_.erase(it);
         }
     }

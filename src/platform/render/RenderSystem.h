@@ -15,6 +15,7 @@
 namespace pb {
 
 class Atlas;
+struct Image;
 class Renderer;
 class Window;
 
@@ -56,6 +57,9 @@ class RenderSystem : public EngineSystem {
     // Writes the frame whose Clock::frameCount() is `frame` (1 is the first).
     void requestScreenshot(std::string path, uint64_t frame);
     bool screenshotPending() const { return !shots_.empty(); }
+    // Keeps the next drawn frame in memory (lastCapture), for tests and tools.
+    void requestCapture() { shots_.push_back({{}, 0}); }
+    const Image& lastCapture() const;
 
     // Collider outlines and other world-space lines, drawn over the world
     // when set.
@@ -97,6 +101,7 @@ class RenderSystem : public EngineSystem {
     double started_ = 0;
     double firstFrameSeconds_ = 0;
     std::vector<Line> lines_;
+    std::unique_ptr<Image> lastCapture_;
 };
 
 }  // namespace pb

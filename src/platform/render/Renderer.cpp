@@ -139,8 +139,8 @@ void Renderer::present() {
 
 // ---- textures ---------------------------------------------------------------
 
-TextureId Renderer::createTexture(int width, int height, const void* rgba, int pitch,
-                                  Filter filter) {
+TextureId Renderer::createTexture(int width, int height, const void* rgba, int pitch, Filter filter,
+                                  bool clear) {
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                        width, height);
     if (!t) {
@@ -154,7 +154,7 @@ TextureId Renderer::createTexture(int width, int height, const void* rgba, int p
     if (pitch == 0) pitch = width * 4;
     if (rgba) {
         SDL_UpdateTexture(t, nullptr, rgba, pitch);
-    } else {
+    } else if (clear) {
         std::vector<uint8_t> zero(static_cast<size_t>(width) * height * 4, 0);
         SDL_UpdateTexture(t, nullptr, zero.data(), width * 4);
     }

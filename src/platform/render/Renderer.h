@@ -63,9 +63,10 @@ class Renderer {
 
     // ---- textures ---------------------------------------------------------
     // Pixels are RGBA bytes in memory order with straight alpha; `pitch` is the
-    // byte length of a row (0: width x 4). nullptr pixels make a clear texture.
+    // byte length of a row (0: width x 4). nullptr pixels make a clear texture
+    // (or, with clear false, one whose pixels are undefined until updated).
     TextureId createTexture(int width, int height, const void* rgba = nullptr, int pitch = 0,
-                            Filter filter = Filter::Linear);
+                            Filter filter = Filter::Linear, bool clear = true);
     bool updateTexture(TextureId texture, int x, int y, int width, int height, const void* rgba,
                        int pitch = 0);
     void destroyTexture(TextureId texture);
