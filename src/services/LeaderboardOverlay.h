@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/services/LocalGameService.h"
 
 namespace pb {
@@ -31,9 +32,11 @@ class LeaderboardOverlay : public Component {
 
   private:
     void show(const LocalGameService::LeaderboardView& view);
+    void build();
 
     LocalGameService::LeaderboardView view_;
     std::vector<std::string> lines_;
+    ObjectRef boards_;  // the panel part rebuilt for each view
 };
 
 }  // namespace pb

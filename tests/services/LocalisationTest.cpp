@@ -7,9 +7,13 @@
 #include <sstream>
 
 #include "platform/device/Device.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/ui/Text.h"
 #include "services/CSVLoader.h"
 #include "services/LocalisationSystem.h"
+#include "services/TextLocaliserUI.h"
 
 using namespace pb;
 namespace fs = std::filesystem;
@@ -208,6 +212,38 @@ TEST_F(LocalisationTest, RandomBytesNeverCrashAndGiveAtMostOneErrorLine) {
         }
         ASSERT_LE(errors(), 1) << "round " << round;
     }
+}
+
+TEST_F(LocalisationTest, TextLocaliserShowsItsKeyAndSwitchesOnSetValue) {
+    writeTable("\"key\",\"en\",\"ru\"\nNAME,\"Director\",\"Директор\"\nDESC,\"Boss\",\"Босс\"\n");
+    Engine engine;
+    TextLocaliserUI* scened = nullptr;
+    TextLocaliserUI* early = nullptr;
+    TextLocaliserUI* bare = nullptr;
+    engine.scenes().add("Intro", [&](Scene& s) {
+        SceneObject& a = s.create("Name");
+        a.add<Text>();
+        scened = &a.add<TextLocaliserUI>();
+        scened->key = "NAME";
+        SceneObject& b = s.create("Description");
+        b.add<Text>();
+        early = &b.add<TextLocaliserUI>();
+        early->key = "NAME";
+        bare = &s.create("NoText").add<TextLocaliserUI>();
+    });
+    LocalisationSystem::language = LocalisationSystem::Language::Russian;
+    engine.loadSceneNow("Intro");
+    early->SetValue("DESC");  // game code sets the key before the first frame
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(scened->object().get<Text>()->text, "Директор");
+    EXPECT_EQ(early->object().get<Text>()->text, "Босс");
+
+    scened->SetValue("MISSING");
+    EXPECT_EQ(scened->object().get<Text>()->text, "");
+    EXPECT_EQ(errors(), 0);
+    bare->SetValue("NAME");
+    bare->SetValue("DESC");
+    EXPECT_EQ(log_.countPrefix("TextLocaliserUI on NoText has no Text"), 1);
 }
 
 // The table the game ships with.

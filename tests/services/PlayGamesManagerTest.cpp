@@ -10,6 +10,8 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/services/LocalGameService.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "services/GameCenterManager.h"
 #include "services/LeaderboardOverlay.h"
 
@@ -165,7 +167,14 @@ TEST_F(PlayGamesManagerTest, LeaderboardScreenOpensOnTheKillsBoardAFrameLater) {
     double before = engine_->clock().time();
     frames(3);
     EXPECT_GT(engine_->clock().time(), before);
-    LeaderboardOverlay::current->close();
+    SceneObject* screen = engine_->scene().find(LeaderboardOverlay::kObjectName);
+    ASSERT_NE(screen, nullptr);
+    auto* kills = screen->findDescendant(view.boards[0].id);
+    ASSERT_NE(kills, nullptr);
+    EXPECT_EQ(
+        kills->findChild("Scores")->get<Text>()->text,
+        "1.  42    " + Device::localDateTimeText() + "\n2.  41    " + Device::localDateTimeText());
+    screen->findDescendant("Close")->get<Button>()->click();
     frames(1);
     EXPECT_EQ(LeaderboardOverlay::current, nullptr);
     EXPECT_EQ(engine_->scene().find(LeaderboardOverlay::kObjectName), nullptr);
