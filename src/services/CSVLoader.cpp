@@ -28,7 +28,7 @@ std::vector<std::string> splitAt(const std::string& text, char separator) {
 }  // namespace
 
 std::string CSVLoader::resourcePath() {
-    std::string folder = resourceFolder_.empty() ? assetDir().string() : resourceFolder_;
+    std::string folder = resourceFolder_.empty() ? assetDir() : resourceFolder_;
     if (!folder.empty() && folder.back() != '/') folder += '/';
     return folder + kResourceName + ".csv";
 }
