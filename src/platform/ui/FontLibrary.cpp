@@ -36,19 +36,22 @@ void FontLibrary::clear() {
         if (s.plain && s.plain != s.font) TTF_CloseFont(s.plain);
     }
     fonts_.clear();
-    if (renderer_)
-        for (TextureId t : pages_)
-            renderer_->destroyTexture(t);
+    // The pages are the renderer's: it frees them when it goes, and it may
+    // already have gone (it is usually destroyed first), so they are only
+    // forgotten here.
     pages_.clear();
     shelfX_ = shelfY_ = shelfH_ = 0;
 }
 
 void FontLibrary::bind(Renderer& renderer) {
     if (renderer_ == &renderer) return;
-    // The old renderer may be gone: its textures went with it.
-    renderer_ = nullptr;
     clear();
     renderer_ = &renderer;
+}
+
+void FontLibrary::forgetRenderer() {
+    clear();
+    renderer_ = nullptr;
 }
 
 bool FontLibrary::available(Face face) {

@@ -51,8 +51,12 @@ class FontLibrary {
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    // Glyph textures belong to one renderer: another one starts afresh.
+    // Glyph textures belong to one renderer: another one starts afresh. The
+    // game has one renderer for its whole run; code that replaces it (tests)
+    // calls forgetRenderer() before the old one is destroyed, so that a new
+    // renderer made at the same address is not taken for the old one.
     void bind(Renderer& renderer);
+    void forgetRenderer();
     bool available(Face face);
 
     Metrics metrics(const Key& key);

@@ -302,7 +302,14 @@ void UISystem::pointerEnded(const Pointer& p) {
 
 // ---- drawing ----------------------------------------------------------------------------
 
+void UISystem::forgetRenderer() {
+    if (fonts_) fonts_->forgetRenderer();
+    target_ = nullptr;
+    atlas_ = nullptr;
+}
+
 void UISystem::setTarget(Renderer* renderer, const Atlas* atlas) {
+    if (renderer != target_ && fonts_) fonts_->forgetRenderer();
     target_ = renderer;
     atlas_ = atlas;
 }

@@ -69,6 +69,8 @@ class UISystem : public EngineSystem, public PointerRouter {
     // Draws every canvas now.
     void drawTo(Renderer& renderer, const Atlas* atlas);
     FontLibrary& fonts();
+    // Before destroying a renderer the UI has drawn with, while the UI lives on.
+    void forgetRenderer();
 
     // ---- kept up to date by the elements ----
     void addCanvas(Canvas& c);

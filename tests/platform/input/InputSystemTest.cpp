@@ -7,6 +7,7 @@
 
 #include "InputTestSupport.h"
 #include "platform/engine/Log.h"
+#include "platform/input/NamedControl.h"
 #include "platform/input/PointerHooks.h"
 
 using namespace pb;
@@ -252,6 +253,27 @@ TEST(InputSystem, ClickByObjectNameUsesThePointerHooks) {
     w.input->click("Nobody");
     w.frames(2);
     EXPECT_TRUE(capture.contains("Input: nothing to press named Nobody"));
+}
+
+// A world button given a control name answers the bound key as a touch.
+TEST(InputSystem, ANamedControlMakesAnyObjectPressable) {
+    struct Hooks : Component {
+        std::vector<std::string>* log;
+        explicit Hooks(std::vector<std::string>* l) : log(l) {}
+        void onPointerDown(const Pointer&) override { log->push_back("down"); }
+        void onPointerUp(const Pointer&) override { log->push_back("up"); }
+        void onTouchReleasedAsButton() override { log->push_back("click"); }
+    };
+    InputWorld w;
+    std::vector<std::string> log;
+    SceneObject& settings = w.engine.scene().create("SettingsButton");
+    settings.add<Hooks>(&log);
+    settings.add<NamedControl>("Pause");
+    w.input->handleSdlEvent(key(SDL_SCANCODE_ESCAPE, true));
+    w.frames(1);
+    w.input->handleSdlEvent(key(SDL_SCANCODE_ESCAPE, false));
+    w.frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"down", "up", "click"}));
 }
 
 TEST(InputSystem, ScriptEventsLandOnTheFrameOfTheirTime) {

@@ -66,15 +66,17 @@ TEST(ScrollView, LetGoItGlidesOnAndSlowsDown) {
     EXPECT_LT(v1, 0);
     w.seconds(5);
     EXPECT_EQ(w.view().velocity().x, 0);
+}
 
-    // Switching inertia off stops it dead (the carousels do that to snap).
-    Carousel w2;
-    w2.drag(900, -600, 10);
-    w2.view().inertia = false;
-    float held = w2.x();
-    w2.frames(10);
-    EXPECT_EQ(w2.x(), held);
-    EXPECT_EQ(w2.view().velocity().x, 0);
+// Switching inertia off stops it dead (the carousels do that to snap).
+TEST(ScrollView, InertiaSwitchedOffStopsItAtOnce) {
+    Carousel w;
+    w.drag(900, -600, 10);
+    w.view().inertia = false;
+    float held = w.x();
+    w.frames(10);
+    EXPECT_EQ(w.x(), held);
+    EXPECT_EQ(w.view().velocity().x, 0);
 }
 
 TEST(ScrollView, PastTheEndItGivesAndSpringsBack) {
