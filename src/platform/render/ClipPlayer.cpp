@@ -16,7 +16,10 @@ ClipPlayer::~ClipPlayer() {
 
 void ClipPlayer::onEnable() {
     players().add(this);
-    if (playAutomatically && !defaultClip_.empty()) play();
+    // Clips may still be added after the component (outside a template), so
+    // the default clip starts at the next step if nothing else was played.
+    autoPlayPending_ = playAutomatically;
+    if (autoPlayPending_ && !defaultClip_.empty()) play();
 }
 
 void ClipPlayer::onDisable() {
@@ -68,6 +71,7 @@ bool ClipPlayer::play(std::string_view name) {
         Log::error("Animation clip not found: " + std::string(name));
         return false;
     }
+    autoPlayPending_ = false;
     current_ = std::string(name);
     playingClip_ = *c;
     bound_ = false;  // at the next step, when the whole template exists
@@ -82,6 +86,7 @@ void ClipPlayer::stop() {
 }
 
 void ClipPlayer::advance(float dt) {
+    if (autoPlayPending_ && !defaultClip_.empty()) play();
     if (!playing_) return;
     if (!bound_) {
         sampler_.bind(playingClip_, object());

@@ -56,6 +56,7 @@ class ClipPlayer : public Component {
     std::string current_;
     ClipRef playingClip_;
     bool bound_ = false;
+    bool autoPlayPending_ = false;
     bool playing_ = false;
     bool includeStart_ = false;
     double time_ = 0;

@@ -20,6 +20,10 @@ struct OrderCase {
     uint32_t top;  // red is made first, so it loses ties
 };
 
+void PrintTo(const OrderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DrawOrder : public testing::TestWithParam<OrderCase> {};
 
 // Two squares on the same spot: the pixel in the middle tells which is on top.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -48,7 +50,12 @@ struct RenderWorld {
     uint32_t rgbAt(pb::Vec2 world) const {
         pb::Vec2 s = camera->view(render->renderer()->size()).worldToScreen(world);
         const pb::Image& img = render->lastCapture();
-        const uint8_t* p = img.pixel(static_cast<int>(s.x), static_cast<int>(s.y));
+        int x = static_cast<int>(s.x), y = static_cast<int>(s.y);
+        if (x < 0 || y < 0 || x >= img.width || y >= img.height) {
+            ADD_FAILURE() << "(" << world.x << ", " << world.y << ") is off the screen";
+            return 0;
+        }
+        const uint8_t* p = img.pixel(x, y);
         return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
     }
 
