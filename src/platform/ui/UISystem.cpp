@@ -133,8 +133,16 @@ void UISystem::layoutNow() {
     }
 }
 
-void UISystem::sceneLoaded(Engine&) {
+void UISystem::sceneLoaded(Engine& engine) {
     presses_.clear();
+    // Canvases and scroll views enabled before this system was added missed
+    // telling it; the scene knows them all.
+    for (SceneObject* root : engine.scene().roots()) {
+        for (Canvas* c : root->getAllInChildren<Canvas>())
+            if (c->isActiveAndEnabled()) addCanvas(*c);
+        for (ScrollView* v : root->getAllInChildren<ScrollView>())
+            if (v->isActiveAndEnabled()) addScrollView(*v);
+    }
 }
 
 // ---- hit testing --------------------------------------------------------------------

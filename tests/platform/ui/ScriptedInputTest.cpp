@@ -11,8 +11,13 @@ using uitest::UiWorld;
 
 namespace {
 
+// Outlives the world, whose objects write to it until they are gone.
+struct Journal {
+    std::vector<std::string> log;
+};
+
 // The battle's controls: the joystick, the fire button and a menu button.
-struct Controls : UiWorld {
+struct Controls : Journal, UiWorld {
     Controls()
         : UiWorld([this](Scene& s) {
               Canvas& c = UiBuilder::canvas(s, "Hud");
@@ -30,7 +35,6 @@ struct Controls : UiWorld {
               cont.object().add<HookLog>(log);
           }) {}
     Joystick& stick() { return *find("Joystick").get<Joystick>(); }
-    std::vector<std::string> log;
 };
 
 TEST(ScriptedInput, AScriptDrivesTheButtonsAndTheJoystick) {

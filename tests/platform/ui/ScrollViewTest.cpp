@@ -11,7 +11,13 @@ namespace {
 
 // A 1000-wide view at the bottom-left with content 3000 wide (three pages),
 // a button on the first page.
-struct Carousel : UiWorld {
+// Outlives the world, whose scroll view may still report the end of a drag
+// as it goes.
+struct Events {
+    std::vector<std::string> events;
+};
+
+struct Carousel : Events, UiWorld {
     explicit Carousel(std::vector<std::string>* log = nullptr)
         : UiWorld([log](Scene& s) {
               Canvas& c = UiBuilder::canvas(s, "Hud");
@@ -39,7 +45,6 @@ struct Carousel : UiWorld {
             frames(1);
         }
     }
-    std::vector<std::string> events;
 };
 
 TEST(ScrollView, DragMovesTheContentAndTellsWhenItBeginsAndEnds) {
