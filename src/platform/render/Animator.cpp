@@ -216,6 +216,9 @@ void Animator::advance(float dt) {
         }
     includeStart_ = false;
     if (fire) {
+        // The state being left lands on its pose at this moment (the end of a
+        // fade that left by exit time), then the new one takes over.
+        sampler_.apply(sampler_.clipTime(time_));
         for (const auto& c : fire->conditions) {
             int i = controller_->parameterIndex(c.parameter);
             if (controller_->parameters()[i].type == Type::Trigger) values_[i] = 0;

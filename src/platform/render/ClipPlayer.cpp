@@ -86,7 +86,7 @@ void ClipPlayer::stop() {
 }
 
 void ClipPlayer::advance(float dt) {
-    if (autoPlayPending_ && !defaultClip_.empty()) play();
+    if (autoPlayPending_ && playAutomatically && !defaultClip_.empty()) play();
     if (!playing_) return;
     if (!bound_) {
         sampler_.bind(playingClip_, object());

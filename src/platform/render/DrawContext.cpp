@@ -89,11 +89,13 @@ void DrawContext::line(Vec2 a, Vec2 b, float width, Color color) {
     Vec2 sa = screenFromWorld_.apply(a), sb = screenFromWorld_.apply(b);
     Vec2 d = (sb - sa).normalized();
     Vec2 n{-d.y * width * 0.5f, d.x * width * 0.5f};
+    // The white patch's whole region: a region of zero size would make the
+    // software renderer's rectangle path draw nothing.
     const Sprite& w = atlas_.white();
-    // The middle of the white patch, so filtering never reaches its edge.
-    Vec2 uv{w.uv.x + w.uv.w * 0.5f, w.uv.y + w.uv.h * 0.5f};
-    const Vertex v[4] = {
-        {sa + n, color, uv}, {sb + n, color, uv}, {sb - n, color, uv}, {sa - n, color, uv}};
+    const Vertex v[4] = {{sa + n, color, {w.uv.x, w.uv.y}},
+                         {sb + n, color, {w.uv.right(), w.uv.y}},
+                         {sb - n, color, {w.uv.right(), w.uv.bottom()}},
+                         {sa - n, color, {w.uv.x, w.uv.bottom()}}};
     renderer_.drawQuad(w.texture, v, Renderer::Blend::Alpha);
 }
 

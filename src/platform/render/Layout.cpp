@@ -52,6 +52,8 @@ std::optional<Layout> Layout::load(const std::string& path) {
         if (p.contains("color") && p["color"].is_string())
             part.color = Color::hex(p["color"].get<std::string>());
         part.parent = str(p, "parent", "");
+        part.active =
+            !(p.contains("active") && p["active"].is_boolean() && !p["active"].get<bool>());
         l.parts_.push_back(std::move(part));
     }
     return l;
@@ -99,6 +101,8 @@ SceneObject& Layout::build(Scene& scene, SceneObject* parent) const {
         }
         made[i]->setParent(it->second, false);
     }
+    for (size_t i = 0; i < parts_.size(); ++i)
+        if (!parts_[i].active) made[i]->setActive(false);
     return root;
 }
 

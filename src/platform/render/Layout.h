@@ -30,6 +30,7 @@ class Layout {
         int order = 0;
         Color color = Color::white();
         std::string parent;
+        bool active = true;  // "active": false builds the part switched off
     };
 
     // Errors are logged with the file; nullopt when it cannot be read.

@@ -12,6 +12,8 @@ namespace pb {
 
 SceneObject& buildTent(Scene& scene, const TentSettings& s) {
     using P = AnimationClip::Property;
+    // Built as one piece, so its components start with every value in place.
+    scene.beginBuild();
     SceneObject& tent = scene.create("tent");
     tent.tag = "tent";
 
@@ -43,6 +45,7 @@ SceneObject& buildTent(Scene& scene, const TentSettings& s) {
     clips.addClip(fade("darker", 0, 1, s.fadeSeconds));
     clips.addClip(fade("darkerTest", 0, 1, s.fadeSeconds));
     clips.setDefaultClip("darker");
+    scene.endBuild();
     return tent;
 }
 
