@@ -6,13 +6,20 @@
 #include <fstream>
 
 #include "content/Content.h"
+#include "content/PhysicsLayers.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/device/Paths.h"
 #include "platform/device/Device.h"
+#include "platform/device/Paths.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Loop.h"
 #include "platform/engine/Random.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/services/LocalGameService.h"
 #include "platform/store/StoreSystem.h"
+#include "platform/ui/UISystem.h"
+#include "services/PlayGamesManager.h"
 #include "state/FirstRun.h"
 
 namespace pb {
@@ -53,22 +60,15 @@ Game::Game(Options options, std::unique_ptr<PreferenceStore> store)
     Prefs::use(store_.get());
 
     engine_ = std::make_unique<Engine>();
-    AudioSystem::Config audio;
-    audio.headless = options_.headless;
-    audio.mute = options_.mute;
-    audio.catalogueFile = assetPath("sounds/catalogue.json");
-    audio.musicFile = assetPath("sounds/music.json");
-    if (std::string dir = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
-        !dir.empty())
-        audio.cacheDir = std::filesystem::path(dir) / "sound-cache";
-    engine_->addSystem(std::make_unique<AudioSystem>(audio));
-    // Last, so that the frame's writes are committed after everything ran.
-    engine_->addSystem(std::make_unique<StoreSystem>(*store_));
+    addSystems();
     registerContent(*engine_);
 
     // Until the main menu exists, the first-run check runs here, before any
     // scene reads the store.
     CheckIfFirstTime();
+    // The opening film stores the first mode when it ends; until the film and
+    // the menus exist, a fresh installation starts its campaign here.
+    if (Prefs::getString("currentMode").empty()) Prefs::setString("currentMode", "Campaign");
     applySets();
     store_->commit();
 
@@ -77,6 +77,52 @@ Game::Game(Options options, std::unique_ptr<PreferenceStore> store)
         Log::error("Starting in the scene " + defaultSceneName() + " instead");
         engine_->loadSceneNow(defaultSceneName());
     }
+}
+
+void Game::addSystems() {
+    // In frame order: input first; the world draws before the UI over it;
+    // the store commits last.
+    InputSystem::Options input;
+    input.playScript = options_.inputScript;
+    input.recordScript = options_.recordScript;
+    input.readDevice = !options_.headless;
+    engine_->addSystem(std::make_unique<InputSystem>(input));
+
+    auto& physics = engine_->addSystem(std::make_unique<PhysicsWorld>());
+    loadPhysicsLayers(physics.layers());
+
+    RenderConfig render;
+    render.headless = options_.headless;
+    if (options_.windowW > 0) render.windowSize = {options_.windowW, options_.windowH};
+    render.fullscreen = options_.fullscreen;
+    auto& renderer = engine_->addSystem(std::make_unique<RenderSystem>(render));
+    if (options_.physicsDebug)
+        renderer.debugLines = [&physics](std::vector<Line>& out) {
+            for (const auto& s : physics.debugSegments())
+                out.push_back({s.a, s.b});
+        };
+    engine_->addSystem(std::make_unique<UISystem>());
+
+    AudioSystem::Config audio;
+    audio.headless = options_.headless;
+    audio.mute = options_.mute;
+    audio.catalogueFile = assetPath("sounds/catalogue.json");
+    audio.musicFile = assetPath("sounds/music.json");
+    if (std::string audioDir = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+        !audioDir.empty())
+        audio.cacheDir = std::filesystem::path(audioDir) / "sound-cache";
+    engine_->addSystem(std::make_unique<AudioSystem>(audio));
+    // The game service keeps its own file beside the store's; a store that
+    // lives in memory (tests, no data folder) gets a service in memory too.
+    std::string dir = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+    if (store_->persistent() && !dir.empty())
+        engine_->addSystem(LocalGameService::openFile(
+            (std::filesystem::path(dir) / LocalGameService::kFileName).string()));
+    else
+        engine_->addSystem(LocalGameService::openMemory());
+    addStateWriter([](nlohmann::json& s) { s["gameService"] = PlayGamesManager::stateJson(); });
+
+    engine_->addSystem(std::make_unique<StoreSystem>(*store_));
 }
 
 Game::~Game() {
@@ -98,6 +144,15 @@ void Game::applySets() {
 }
 
 int Game::run() {
+    // The picture is of the run's last frame; windowed play without a frame
+    // limit shoots the first frame drawn.
+    if (!options_.screenshot.empty())
+        if (auto* r = engine_->system<RenderSystem>()) {
+            if (options_.frames)
+                r->requestScreenshot(options_.screenshot, *options_.frames);
+            else
+                r->requestScreenshot(options_.screenshot);
+        }
     if (options_.headless)
         Loop::runFixed(*engine_, options_.frames.value_or(600));
     else

@@ -44,6 +44,7 @@ class Game {
     static nlohmann::json prefsJson(const PreferenceStore& store);
 
   private:
+    void addSystems();
     void applySets();
 
     Options options_;

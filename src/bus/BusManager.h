@@ -13,7 +13,7 @@ class SceneObject;
 // Holds the five bus templates, indexed by bus index, for the battle set-up.
 // One instance survives scene loads.
 class BusManager : public Component {
-public:
+  public:
     std::array<std::string, 5> playerBuses;  // template names
     static inline BusManager* instance = nullptr;
 

@@ -7,7 +7,7 @@ namespace pb {
 // The fire button: a touch on it holds one shared "pressed" flag that the
 // bus's weapon logic reads. Touches while a tab holds the game are ignored.
 class FireButton : public Component {
-public:
+  public:
     static inline bool Pressed = false;
     bool pressed = false;
 

@@ -1,17 +1,25 @@
 #include "content/Content.h"
 
-#include "content/AudioContent.h"
+#include "content/Services.h"
+#include "content/scenes/BattleScene.h"
+#include "content/templates/BusTemplates.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/Gallery.h"
 
 namespace pb {
 
 void registerContent(Engine& engine) {
-    // An empty world that headless runs can step while the real scenes are built.
-    engine.scenes().add("Empty", [](Scene& s) { placeAudioManager(s); });
+    // An empty world with only the services, for tools and tests.
+    engine.scenes().add("Empty", [](Scene& s) { placeServices(s); });
+    registerBusTemplates(engine);
+    registerBattleScene(engine);
+    registerGalleryScene(engine);
 }
 
+// Until the menus exist the game opens straight into the battle, with the
+// stored mode and level.
 std::string defaultSceneName() {
-    return "Empty";
+    return "Scene";
 }
 
 }  // namespace pb

@@ -341,7 +341,7 @@ const LevelTable& LevelTable::cached(const std::filesystem::path& asset) {
     std::string key = asset.generic_string();
     auto it = tables.find(key);
     if (it == tables.end()) {
-        it = tables.emplace(key, read(assetPath(asset))).first;
+        it = tables.emplace(key, read(assetPath(asset.string()))).first;
         for (const Error& e : it->second.errors)
             Log::error(e.text);
     }

@@ -13,8 +13,12 @@
 namespace pb {
 namespace {
 
-bool isDeathmatch() { return Prefs::getString("currentMode") == "Deathmatch"; }
-bool isCampaign() { return Prefs::getString("currentMode") == "Campaign"; }
+bool isDeathmatch() {
+    return Prefs::getString("currentMode") == "Deathmatch";
+}
+bool isCampaign() {
+    return Prefs::getString("currentMode") == "Campaign";
+}
 
 void setActive(const ObjectRef& ref, bool on) {
     if (SceneObject* o = ref.get()) o->setActive(on);
@@ -80,8 +84,10 @@ void PlayerController::onCreate() {
     int level = Prefs::getInt("currentLevel");
     if (isCampaign() && level == 1)
         if (SceneObject* tab = tabItems.get()) {
+            // 100 world units up: far out of view on the first level.
             Vec3 p = tab->transform().localPosition();
-            tab->transform().setLocalPosition({p.x, p.y + 100, p.z});
+            tab->transform().setLocalPosition(
+                {p.x, p.y + kTabItemsLift * kCanvasUnitsPerWorldUnit, p.z});
         }
     bool dm = isDeathmatch();
     setActive(itemSputnik, !dm);

@@ -11,7 +11,7 @@ namespace pb {
 // the whole battle shares: the schools' health, the deathmatch wave, the end
 // flags and the second-chance flag. The statics live for the whole run.
 class PlayerController : public Component {
-public:
+  public:
     struct BackGround {
         ObjectRef backGround;
         ObjectRef terrain;
@@ -44,10 +44,15 @@ public:
     void SetBackGround();
     void PlayTutorial();
 
+    // On the first level the items tab is lifted this many world units away.
+    static constexpr float kTabItemsLift = 100;
+    // The battle canvas shows the camera's 10 units of height on 1080 units.
+    static constexpr float kCanvasUnitsPerWorldUnit = 108;
+
     // The bus template placed by the set-up (for --state).
     static inline int placedBusIndex = -1;
 
-private:
+  private:
     void showBackground(int index);
     void placeBus();
 };

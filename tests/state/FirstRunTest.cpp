@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 
 #include "state/FirstRun.h"
@@ -17,22 +19,12 @@ std::set<std::string> keysOf(const pb::PreferenceStore& s) {
 }
 
 std::set<std::string> firstRunKeys() {
-    std::set<std::string> k = {"OrdinaryChestCount",
-                               "Sound",
-                               "Vibration",
-                               "Music",
-                               "Coins",
-                               "currentModel",
-                               "chestsOpened",
-                               "maxWavesPassed",
-                               "unlockedLevels",
-                               "currentLevel",
-                               "busesBought",
-                               "0",
-                               "currentRank",
-                               "currentXP",
-                               "FirstTime10",
-                               "FirstTime11"};
+    std::set<std::string> k = {"OrdinaryChestCount", "Sound", "Vibration", "Music", "Coins",
+                               "currentModel", "chestsOpened", "maxWavesPassed", "unlockedLevels",
+                               "currentLevel", "busesBought", "0", "currentRank", "currentXP",
+                               "FirstTime10", "FirstTime11",
+                               // stored by the launch until the opening film does it
+                               "currentMode"};
     for (int n = 1; n <= 40; ++n) {
         k.insert("bestStarsOnLevel" + std::to_string(n));
         k.insert("currentStarsOnLevel" + std::to_string(n));
@@ -53,14 +45,20 @@ TEST(FirstRun, FreshInstallationGetsExactlyTheStartingKeysOnce) {
         c.haptics = haptics;
         TestWorld w(c);
         auto& p = w.prefs();
-        EXPECT_EQ(keysOf(p), firstRunKeys());
+        std::set<std::string> got = keysOf(p), want = firstRunKeys(), extra, missing;
+        std::set_difference(got.begin(), got.end(), want.begin(), want.end(),
+                            std::inserter(extra, extra.end()));
+        std::set_difference(want.begin(), want.end(), got.begin(), got.end(),
+                            std::inserter(missing, missing.end()));
+        EXPECT_TRUE(extra.empty()) << "unexpected key " << *extra.begin();
+        EXPECT_TRUE(missing.empty()) << "missing key " << *missing.begin();
         EXPECT_EQ(w.log().count("FIRST TIME!"), 1);
         EXPECT_EQ(p.getInt("Coins"), 100);
         EXPECT_EQ(p.getInt("OrdinaryChestCount"), 3);
         EXPECT_EQ(p.getString("0"), "Bought");
         EXPECT_EQ(p.getString("4DEFAULT"), "Bought");
         EXPECT_EQ(p.getString("Vibration"), haptics ? "ON" : "OFF");
-        EXPECT_EQ(p.getString("currentMode"), "");  // set later by the film or a mode button
+        EXPECT_EQ(p.getString("currentMode"), "Campaign");
 
         auto before = p.entries();
         pb::CheckIfFirstTime();

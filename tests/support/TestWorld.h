@@ -15,7 +15,8 @@ namespace pbtest {
 class TestWorld {
   public:
     struct Config {
-        std::string scene;  // empty: the game's default scene
+        // "Empty" holds only the run-long services; "Scene" is the battle.
+        std::string scene = "Empty";
         uint64_t seed = 1;
         std::vector<pb::Options::Set> sets;
         std::string lang = "en";

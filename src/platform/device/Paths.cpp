@@ -3,49 +3,65 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 
 #include "platform/engine/Log.h"
 
-namespace fs = std::filesystem;
-
 namespace pb {
+
 namespace {
 
-fs::path findAssets() {
+namespace fs = std::filesystem;
+
+std::optional<std::string> g_dir;
+
+bool hasMarker(const fs::path& assets) {
     std::error_code ec;
+    return fs::is_regular_file(assets / ".parabus-assets", ec);
+}
+
+std::string search() {
     if (const char* env = std::getenv("PARABUS_ASSETS"); env && *env) {
-        if (fs::exists(fs::path(env) / ".parabus-assets", ec)) return fs::path(env);
-        Log::error(std::string("PARABUS_ASSETS is set to ") + env + ", which holds no game assets");
+        fs::path p(env);
+        if (!fs::is_directory(p)) Log::error(std::string("PARABUS_ASSETS is not a folder: ") + env);
+        return p.lexically_normal().string();
     }
-    fs::path base;
-    if (char* p = SDL_GetBasePath()) {
-        base = p;
-        SDL_free(p);
-        if (!base.has_filename()) base = base.parent_path();  // drop the trailing slash
-    } else {
-        base = fs::current_path(ec);
+    char* base = SDL_GetBasePath();
+    if (!base) {
+        Log::error("The asset folder cannot be found: the program's own folder is unknown");
+        return {};
     }
-    fs::path at = base;
-    for (int up = 0; up <= 3 && !at.empty(); ++up) {
-        fs::path candidate = at / "assets";
-        if (fs::exists(candidate / ".parabus-assets", ec)) return candidate;
-        if (at == at.parent_path()) break;
+    fs::path at(base);
+    SDL_free(base);
+    at = at.lexically_normal();
+    if (at.has_filename() == false) at = at.parent_path();  // drop the trailing separator
+    for (int up = 0; up <= 3; ++up) {
+        if (hasMarker(at / "assets")) return (at / "assets").string();
+        if (!at.has_parent_path() || at.parent_path() == at) break;
         at = at.parent_path();
     }
-    Log::error("Cannot find the game's assets near " + base.string() +
-               " (build the game, or set PARABUS_ASSETS)");
+    Log::error(
+        "The asset folder cannot be found (no assets/.parabus-assets next to the "
+        "program or above it; set PARABUS_ASSETS)");
     return {};
 }
 
 }  // namespace
 
-const fs::path& assetDir() {
-    static const fs::path dir = findAssets();
-    return dir;
+const std::string& assetDir() {
+    if (!g_dir) g_dir = search();
+    return *g_dir;
 }
 
-fs::path assetPath(const fs::path& relative) {
-    return assetDir() / relative;
+std::string assetPath(std::string_view relative) {
+    const std::string& dir = assetDir();
+    if (dir.empty()) return std::string(relative);
+    return (fs::path(dir) / fs::path(relative)).string();
+}
+
+void resetAssetDir() {
+    g_dir.reset();
 }
 
 }  // namespace pb

@@ -1,15 +1,20 @@
 #pragma once
 
-#include <filesystem>
+#include <string>
+#include <string_view>
 
 namespace pb {
 
-// Where the game's built assets are: a folder "assets" holding the marker
-// file ".parabus-assets", next to the executable or up to three folders above
-// it (tests run from a subfolder of the build). PARABUS_ASSETS overrides.
-// Empty when nothing is found.
-const std::filesystem::path& assetDir();
-// A path inside the assets folder.
-std::filesystem::path assetPath(const std::filesystem::path& relative);
+// Where the game's baked assets are: a folder named "assets" holding the
+// marker file ".parabus-assets", next to the executable or up to three folders
+// above it (the game sits in <build>/, tests in <build>/tests/). The variable
+// PARABUS_ASSETS names the folder instead. Empty when none is found (logged
+// once).
+const std::string& assetDir();
+// A file under the asset folder: assetPath("art/ui/button.png").
+std::string assetPath(std::string_view relative);
+// Forgets the folder found, so the next call searches again (tests that
+// change PARABUS_ASSETS).
+void resetAssetDir();
 
 }  // namespace pb

@@ -77,7 +77,9 @@ void Scene::runPendingStarts() {
     batch.swap(pendingStart_);
     std::vector<Component*> waiting;
     for (Component* c : batch) {
-        if (c->destroyPending_) continue;
+        // A component whose object is already on its way out (a second copy of
+        // a single-instance manager removing itself at creation) never starts.
+        if (c->destroyPending_ || c->object_->destroyPending_) continue;
         if (c->isActiveAndEnabled()) {
             c->started_ = true;
             c->onStart();

@@ -1,12 +1,16 @@
-#include "content/AudioContent.h"
+#include "content/Services.h"
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Scene.h"
+#include "progression/RankManager.h"
 #include "services/AudioManager.h"
+#include "services/PlayGamesManager.h"
 
 namespace pb {
 
-void placeAudioManager(Scene& scene) {
+void placeServices(Scene& scene) {
+    scene.create("PlayGamesManager").add<PlayGamesManager>();
+    scene.create("RankManager").add<RankManager>();
     SceneObject& o = scene.create("AudioManager");
     auto& manager = o.add<AudioManager>();
     if (AudioSystem* audio = AudioSystem::current())

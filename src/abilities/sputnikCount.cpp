@@ -1,0 +1,39 @@
+#include "abilities/sputnikCount.h"
+
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Particles.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/ui/Text.h"
+
+namespace pb {
+
+void sputnikCount::onCreate() {
+    cooldown = kTrickleSeconds;
+    bool deathmatch = Prefs::getString("currentMode") == "Deathmatch";
+    // The first level and deathmatch play without counting energy.
+    count = (deathmatch || Prefs::getInt("currentLevel") == 1) ? 10000 : 5;
+}
+
+void sputnikCount::onFrame() {
+    if (Text* t = TEXT.get()) t->setText(std::to_string(count));
+    cooldown -= engine().clock().deltaTime();
+    if (cooldown <= 0) {
+        cooldown = kTrickleSeconds;
+        if (count <= kTrickleBelowOrAt) {
+            ++count;
+            flash();
+        }
+    }
+}
+
+void sputnikCount::flash() {
+    if (SceneObject* c = object().child(1))
+        if (auto* a = c->get<Animator>()) a->setTrigger("PLAY");
+    if (SceneObject* c = object().child(0))
+        if (auto* p = c->get<Particles>()) p->play();
+}
+
+}  // namespace pb

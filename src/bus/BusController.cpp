@@ -1,0 +1,175 @@
+#include "bus/BusController.h"
+
+#include <cstdio>
+
+#include "abilities/sputnikCount.h"
+#include "bus/FireButton.h"
+#include "platform/device/Device.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/render/Animator.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "services/AudioManager.h"
+#include "state/CameraFollow.h"
+#include "state/PlayerController.h"
+
+namespace pb {
+namespace {
+
+void play(const std::string& name) {
+    if (AudioManager::instance) AudioManager::instance->Play(name);
+}
+
+// The platform's default text of a number: no trailing zeros.
+std::string numberText(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", v);
+    return buf;
+}
+
+bool isCampaign() {
+    return Prefs::getString("currentMode") == "Campaign";
+}
+
+}  // namespace
+
+void BusController::onCreate() {
+    agreedToWatchAd = false;
+    AbleToShoot = true;
+    TimesShooted = 0;
+    currentMultiKillCount = 0;
+    MaxMultiKillCount = 0;
+    CanBeDamaged = true;
+
+    Scene& s = scene();
+    if (SceneObject* t = s.findWithTag("BusHP")) BusHP = t->get<Text>();
+    SceneObject* hp = s.findWithTag("HP");
+    if (hp) sliderHP = hp->get<UiImage>();
+    if (!hp) Log::error("CAN NOT FIND HP! ");
+    cameraFollow = s.findWithTag("cameraFollow");
+    if (!cameraFollow) Log::error("CAN NOT FIND CAMERA FOLLOW! ");
+    if (SceneObject* c = Characters.get()) animator_ = c->get<Animator>();
+    player = s.findWithTag("PLAYER");
+
+    std::string m = std::to_string(Prefs::getInt("currentModel"));
+    MaxHealth = Health = healthFor(MinHealth, Prefs::getInt(m + "HEALTH"));
+    Speed = speedFor(MinSpeed, Prefs::getInt(m + "SPEED"));
+    ShootDelay = shootDelayFor(MinShootDelay, Prefs::getInt(m + "RELOADTIME"));
+    BlastRadius = blastRadiusFor(Prefs::getInt(m + "BLASTRADIUS"));
+}
+
+Animator* BusController::charactersAnimator() const {
+    return animator_.get();
+}
+
+void BusController::showHealth() {
+    if (Text* t = BusHP.get()) t->setText(numberText(Health));
+    if (UiImage* bar = sliderHP.get()) bar->fillAmount = MaxHealth > 0 ? Health / MaxHealth : 0;
+}
+
+bool BusController::ammunitionAllows() {
+    if (Prefs::getString("currentMode") == "Deathmatch") return true;
+    return Prefs::getInt("currentLevel") < 15 || sputnikCount::count >= 1;
+}
+
+void BusController::onFrame() {
+    showHealth();
+    cooldown -= engine().clock().deltaTime();
+    if (AbleToShoot && cooldown <= 0 && FireButton::Pressed && ammunitionAllows()) shoot();
+}
+
+void BusController::shoot() {
+    struct Shot {
+        const char* alterationKey;
+        const char* trigger;
+    };
+    static constexpr Shot kShots[] = {
+        {"0currentAlteration", "IsFiringBomb"},      // Bomb
+        {"2currentAlteration", "IsFiringLasers"},    // Lasers
+        {"1currentAlteration", "IsFiringToygun"},    // ToyGun
+        {"3currentAlteration", "IsFiringBomb"},      // Dynamite
+        {"4currentAlteration", "IsFiringBlasters"},  // Blasters
+    };
+    const Shot& shot = kShots[static_cast<int>(CurrentWeapon)];
+    int alteration = Prefs::getInt(shot.alterationKey);
+    bool longLaser = CurrentWeapon == Weapons::Lasers && alteration == 1;
+
+    if (Animator* a = charactersAnimator())
+        a->setTrigger(longLaser ? "IsFiringLasersLong" : shot.trigger);
+    fireWeapon(alteration);
+
+    switch (CurrentWeapon) {
+        case Weapons::Bomb:
+            play("Whistle1");
+            break;
+        case Weapons::ToyGun:
+            play("ToyGun" + std::to_string(Random::range(1, 3)));
+            play("ToyGun3");
+            break;
+        case Weapons::Dynamite:
+            play("Whistle2");
+            break;
+        default:
+            break;
+    }
+
+    if (longLaser) {
+        cooldown = ShootDelay + 2;
+        --sputnikCount::count;
+        return;
+    }
+    CompleteActionsAfterFiring();
+}
+
+void BusController::fireWeapon(int alteration) {
+    // The weapon of each bus joins this dispatch when its component exists;
+    // until then a shot goes through the motions and fires nothing.
+    (void)alteration;
+}
+
+void BusController::CompleteActionsAfterFiring() {
+    cooldown = ShootDelay;
+    if (Prefs::getInt("currentLevel") > 14) --sputnikCount::count;
+    ++TimesShooted;
+}
+
+void BusController::takeDamage(float amount) {
+    if (CanBeDamaged) Health -= amount;
+    if (UiImage* bar = sliderHP.get()) bar->fillAmount = MaxHealth > 0 ? Health / MaxHealth : 0;
+    if (Health > 0) return;
+    if (Device::networkReachable() && !PlayerController::HealedByWatchingAd && isCampaign()) {
+        agreedToWatchAd = true;
+        if (SceneObject* panel = scene().findWithTag("Secondchance"))
+            if (SceneObject* first = panel->child(0)) first->setActive(true);
+        return;
+    }
+    agreedToWatchAd = false;
+    PlayerController::Lost = true;
+    DeathActions();
+}
+
+void BusController::DeathActions() {
+    play("Explosion1");
+    if (!particleOnDeath.empty()) spawn(particleOnDeath, transform().position());
+    if (SceneObject* p = player.get()) p->setActive(false);
+    CameraFollow* camera = cameraFollow ? cameraFollow->get<CameraFollow>() : nullptr;
+    if (!camera) return;
+    if (isCampaign())
+        camera->ifPlayerLost();
+    else
+        camera->ifPlayerLostDeathMatch();
+}
+
+void BusController::Revive() {
+    Health = MinHealth;
+    if (SceneObject* panel = scene().findWithTag("Secondchance"))
+        if (SceneObject* first = panel->child(0)) first->setActive(false);
+    if (AudioManager::instance) AudioManager::instance->UnPauseAllSounds();
+    agreedToWatchAd = false;
+    PlayerController::HealedByWatchingAd = true;
+}
+
+}  // namespace pb

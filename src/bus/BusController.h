@@ -1,0 +1,76 @@
+#pragma once
+
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/SceneObject.h"
+
+namespace pb {
+
+class Animator;
+class Text;
+class UiImage;
+
+// The player's bus in battle: health, speed, reload time and blast radius from
+// the chosen bus's upgrade levels; the health display; damage, the second
+// chance, death and revival; and the shot of the bus's weapon.
+class BusController : public Component {
+  public:
+    enum class Weapons { Bomb = 0, Lasers = 1, ToyGun = 2, Dynamite = 3, Blasters = 4 };
+
+    // Scene data.
+    Weapons CurrentWeapon = Weapons::Bomb;
+    ObjectRef bombManager, lasersManager, toyGunManager, dynamiteManager, blastersManager;
+    ObjectRef Characters;         // the figures; their animator fires the shot gestures
+    std::string particleOnDeath;  // template spawned where the bus dies
+    float MinHealth = 500;
+    float MinSpeed = 4;
+    float MinShootDelay = 1.5f;
+    float MinBlastRadius = 0.7f;  // kept for the templates; the formulas do not use it
+
+    // Found when created.
+    ObjectRef player;
+    Ref<UiImage> sliderHP;
+    Ref<Text> BusHP;
+    ObjectRef cameraFollow;
+
+    float cooldown = 0;
+    float Health = 0, MaxHealth = 0;
+    float Speed = 0;
+    float ShootDelay = 0;
+    float BlastRadius = 0;
+    bool CanBeDamaged = true;
+
+    static inline bool AbleToShoot = true;
+    static inline int TimesShooted = 0;
+    static inline int currentMultiKillCount = 0;
+    static inline int MaxMultiKillCount = 0;
+    static inline bool agreedToWatchAd = false;
+
+    void onCreate() override;
+    void onFrame() override;
+
+    void takeDamage(float amount);
+    void Revive();
+    void DeathActions();
+
+    // The ammunition rule: whether a shot may be fired now.
+    static bool ammunitionAllows();
+    // The upgrade-level formulas, also used by the shop's stat panels.
+    static float healthFor(float minHealth, int level) { return minHealth + level * 20.f; }
+    static float speedFor(float minSpeed, int level) { return minSpeed + level * 0.06f; }
+    static float shootDelayFor(float minShootDelay, int level) {
+        return 4 - (minShootDelay + level * 0.028f);
+    }
+    static float blastRadiusFor(int level) { return 0.6f + level * 0.02f; }
+
+  private:
+    void showHealth();
+    void shoot();
+    void fireWeapon(int alteration);
+    void CompleteActionsAfterFiring();
+    Animator* charactersAnimator() const;
+    Ref<Animator> animator_;
+};
+
+}  // namespace pb

@@ -1,0 +1,372 @@
+#include "content/scenes/BattleScene.h"
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "abilities/sputnikCount.h"
+#include "bus/BusJoystick.h"
+#include "bus/BusManager.h"
+#include "bus/FireButton.h"
+#include "bus/Player.h"
+#include "content/Services.h"
+#include "content/templates/EffectTemplates.h"
+#include "levels/ContinueButton.h"
+#include "levels/DeathmatchLevelController.h"
+#include "levels/LevelOrganizer.h"
+#include "menus/SettingsInGame.h"
+#include "platform/device/Paths.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ClipPlayer.h"
+#include "platform/render/Layout.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Tent.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiBuilder.h"
+#include "platform/ui/UiImage.h"
+#include "scenery/FireworkShow.h"
+#include "scenery/ParallaxLayer.h"
+#include "state/CameraFollow.h"
+#include "state/PlayerController.h"
+
+namespace pb {
+namespace {
+
+// Where the world is: the ground line and the three schools.
+constexpr float kGroundY = -5;
+struct SchoolPlace {
+    const char* name;
+    const char* layout;
+    float x;
+};
+constexpr SchoolPlace kSchools[] = {{"Left", "school-left", -7.5f},
+                                    {"Center", "school-center", -2.3f},
+                                    {"Right", "school-right", 3.0f}};
+
+int layerOf(const char* name) {
+    auto* world = PhysicsWorld::current();
+    return world ? world->layers().find(name) : -1;
+}
+
+const Layout* layoutNamed(const std::string& name) {
+    static std::map<std::string, std::optional<Layout>> cache;
+    auto it = cache.find(name);
+    if (it == cache.end()) it = cache.emplace(name, Layout::named(name)).first;
+    return it->second ? &*it->second : nullptr;
+}
+
+// Far layers slide with the camera so the town seems deep.
+void addParallax(SceneObject& background) {
+    static const std::map<std::string, Vec2> factors = {{"Sky", {1, 1}},
+                                                        {"Stars", {0.9f, 0.9f}},
+                                                        {"Moon", {0.9f, 0.9f}},
+                                                        {"Clouds", {0.8f, 0.5f}},
+                                                        {"Bats", {0.7f, 0.4f}},
+                                                        {"FarTownRow", {0.5f, 0.15f}},
+                                                        {"FarHills", {0.5f, 0.15f}},
+                                                        {"NearHills", {0.3f, 0.08f}}};
+    for (SceneObject* group : background.children()) {
+        auto f = factors.find(group->name);
+        if (f != factors.end()) group->add<ParallaxLayer>().factor = f->second;
+    }
+}
+
+PlayerController::BackGround buildBackground(Scene& s, const char* layoutName) {
+    PlayerController::BackGround bg;
+    const Layout* layout = layoutNamed(layoutName);
+    if (!layout) return bg;
+    SceneObject& root = layout->build(s, nullptr);
+    SceneObject* back = root.findChild("Background");
+    SceneObject* terrain = root.findChild("Terrain");
+    if (back) addParallax(*back);
+    if (terrain) {
+        // The ground line the weapons look for under an explosion: its name
+        // holds "line". It spans the whole field with its top at the ground.
+        SceneObject& ground = s.create("GroundlineBody", terrain);
+        ground.transform().setPosition({-2.5f, kGroundY - 1, 0});
+        ground.setLayer(std::max(0, layerOf("Scenery")));
+        ground.add<BoxCollider>(Vec2{47, 2});
+    }
+    bg.backGround = back;
+    bg.terrain = terrain;
+    return bg;
+}
+
+void buildSchools(Scene& s) {
+    SceneObject& schools = s.create("school");
+    for (const SchoolPlace& place : kSchools) {
+        const Layout* layout = layoutNamed(place.layout);
+        if (!layout) continue;
+        SceneObject& root = layout->build(s, &schools);
+        root.transform().setPosition({place.x, kGroundY, 0});
+        SceneObject* building = root.findChild(place.name);
+        if (!building) continue;
+        building->tag = "school";
+        // The intact look: broken variants wait hidden until the damage shows.
+        for (const char* part : {"DestroyedClock", "DestroyedTab", "WindowSmash1", "WindowSmash2"})
+            if (SceneObject* o = building->findChild(part))
+                if (auto* sr = o->get<SpriteRenderer>()) sr->setEnabled(false);
+        if (SceneObject* blocks = building->findChild("Container"))
+            for (SceneObject* block : blocks->children())
+                if (auto* sr = block->get<SpriteRenderer>()) sr->setEnabled(false);
+        for (SceneObject* window : building->children())
+            if (window->name.rfind("Window", 0) == 0)
+                if (SceneObject* broken = window->findChild("WindowBroken"))
+                    if (auto* sr = broken->get<SpriteRenderer>()) sr->setEnabled(false);
+    }
+}
+
+// The sky's edges keep the bus in the field.
+void buildBounds(Scene& s) {
+    int layer = layerOf("Bounds");
+    SceneObject& bounds = s.create("Bounds");
+    struct Wall {
+        const char* name;
+        Vec2 centre, size;
+    };
+    for (const Wall& w :
+         {Wall{"Ceiling", {-2.5f, 10.5f}, {50, 1}}, Wall{"WallLeft", {-21.5f, 3}, {1, 30}},
+          Wall{"WallRight", {16.5f, 3}, {1, 30}}}) {
+        SceneObject& o = s.create(w.name, &bounds);
+        o.transform().setPosition({w.centre.x, w.centre.y, 0});
+        if (layer >= 0) o.setLayer(layer);
+        o.add<BoxCollider>(w.size);
+    }
+}
+
+struct UiPart {
+    std::string name, sprite;
+    Vec2 anchor, position, size, pivot{0.5f, 0.5f}, scale{1, 1};
+    bool active = true;
+};
+
+std::map<std::string, UiPart> loadBattleUi() {
+    std::map<std::string, UiPart> parts;
+    auto path = assetPath("data/layouts/battle-ui.json");
+    std::ifstream in(path);
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (!in || doc.is_discarded() || !doc.contains("parts")) {
+        Log::error("Cannot read the battle UI layout " + path);
+        return parts;
+    }
+    auto v2 = [](const nlohmann::json& j, const char* key, Vec2 d) {
+        return j.contains(key) && j[key].is_array() && j[key].size() == 2
+                   ? Vec2{j[key][0].get<float>(), j[key][1].get<float>()}
+                   : d;
+    };
+    for (const auto& j : doc["parts"]) {
+        UiPart p;
+        p.name = j.value("name", "");
+        p.sprite = j.value("sprite", "");
+        p.anchor = v2(j, "anchor", {0.5f, 0.5f});
+        p.position = {j.value("x", 0.f), j.value("y", 0.f)};
+        p.size = v2(j, "size", {100, 100});
+        p.pivot = v2(j, "pivot", {0.5f, 0.5f});
+        p.scale = {j.value("sx", 1.f), j.value("sy", 1.f)};
+        p.active = j.value("active", true);
+        parts[p.name] = p;
+    }
+    return parts;
+}
+
+// One placed picture of the battle UI, by its name in the layout.
+RectTransform& place(Scene& s, SceneObject& parent, const std::map<std::string, UiPart>& parts,
+                     const std::string& name) {
+    auto it = parts.find(name);
+    UiPart p = it != parts.end() ? it->second : UiPart{name, "", {0.5f, 0.5f}, {}, {100, 100}};
+    SceneObject& o = s.create(p.name, &parent);
+    auto& rt = o.add<RectTransform>();
+    rt.setAnchor(p.anchor);
+    rt.setPivot(p.pivot);
+    rt.setSizeDelta(p.size);
+    rt.setAnchoredPosition(p.position);
+    rt.setLocalScale(p.scale);
+    if (!p.sprite.empty()) o.add<UiImage>().setSprite(p.sprite);
+    if (!p.active) o.setActive(false);
+    return rt;
+}
+
+RectTransform& group(Scene& s, SceneObject& parent, const char* name) {
+    return UiBuilder::stretched(s, parent, name);
+}
+
+Text& label(Scene& s, SceneObject& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size,
+            float fontSize) {
+    Text& t = UiBuilder::text(s, parent, name, "", fontSize, anchor, position, size);
+    t.face = Text::Face::Bold;
+    t.effect = Text::Effect::Outline;
+    t.effectColor = Color::hex("#1f2a44ff");
+    t.vAlign = Text::VAlign::Middle;
+    return t;
+}
+
+void buildBattleScene(Scene& s) {
+    placeServices(s);
+
+    SceneObject& busHolder = s.create("BusManager");
+    busHolder.tag = "BusManager";
+    busHolder.add<BusManager>().playerBuses = {"Bus0", "Bus1", "Bus2", "Bus3", "Bus4"};
+
+    PlayerController::BackGround backgrounds[3] = {buildBackground(s, "background-city"),
+                                                   buildBackground(s, "background-countryside"),
+                                                   buildBackground(s, "background-night")};
+    buildSchools(s);
+    buildBounds(s);
+
+    // The camera rig follows the bus; the camera under it flies the bus.
+    SceneObject& rig = s.create("CameraRig");
+    rig.tag = "cameraFollow";
+    rig.transform().setPosition({-2.3f, 0.5f, 0});
+    auto& follow = rig.add<CameraFollow>();
+    SceneObject& camObject = s.create("Camera", &rig);
+    camObject.tag = "MainCamera";
+    camObject.add<Camera>().background = Color::hex("#8fd3ffff");
+    auto& cameraClips = camObject.add<ClipPlayer>();
+    {
+        // A small nod of the camera as the battle is won.
+        auto nod = std::make_shared<AnimationClip>("WinNod", 0.8f, false);
+        nod->curve("", AnimationClip::Property::PositionY, {{0, 0}, {0.3f, 0.35f}, {0.8f, 0}},
+                   AnimationClip::Interpolation::Smooth);
+        cameraClips.addClip(nod);
+        cameraClips.playAutomatically = false;
+    }
+    Player& player = camObject.add<Player>();
+    follow.cam = &camObject;
+    // While the bus flies low over the roofs the camera keeps the street in
+    // view; higher up it follows.
+    follow.y = 3;
+    follow.secondsAfterDeath = 3;
+    SceneObject& confetti = buildConfetti(s, &rig);
+    confetti.transform().setLocalPosition({0, 5.5f, 0});
+    s.create("Fireworks", &confetti).add<FireworkShow>();
+    confetti.setActive(false);
+    follow.Conf1 = &confetti;
+
+    SceneObject& playerHolder = s.create("PLAYER");
+    playerHolder.tag = "PLAYER";
+    playerHolder.transform().setPosition({-2.3f, 1.3f, 0});
+
+    // The controllers of the two modes; the set-up switches one on.
+    SceneObject& rush = s.create("RUSHController");
+    rush.tag = "rushController";
+    rush.add<LevelOrganizer>();
+    rush.setActive(false);
+    SceneObject& dm = s.create("DMController");
+    dm.add<DeathmatchLevelController>();
+    dm.setActive(false);
+
+    // ---- the battle UI ----
+    static const std::map<std::string, UiPart> ui = loadBattleUi();
+    Canvas& hud = UiBuilder::canvas(s, "BattleUI");
+    SceneObject& h = hud.object();
+
+    RectTransform& pad = place(s, h, ui, "Joystick");
+    // First child: a hint ring shown until the joystick is first switched on
+    // again; the handle is found by its name.
+    SceneObject& hint = s.create("Hint", &pad.object());
+    hint.add<RectTransform>().stretchToParent();
+    RectTransform& handle = place(s, pad.object(), ui, "JoystickHandle");
+    handle.object().name = "Handle";
+    handle.setAnchor({0.5f, 0.5f});
+    handle.setAnchoredPosition({0, 0});
+    auto& stick = pad.object().add<BusJoystick>();
+    stick.handleRange = 0.6f;
+    stick.deadZone = 0.08f;
+    player.joystick = &stick;
+
+    RectTransform& fire = place(s, h, ui, "FireButton");
+    fire.object().add<Button>().control = "Fire";
+    fire.object().add<FireButton>();
+
+    RectTransform& items = group(s, h, "TabItems");
+    for (const char* name : {"Ability1", "Ability1Cooldown", "Ability2", "Ability2Cooldown",
+                             "Ability3", "Ability3Cooldown"})
+        place(s, items.object(), ui, name);
+    RectTransform& sputnikButton = place(s, items.object(), ui, "SputnikButton");
+
+    for (const char* name : {"BusBarBack", "BusBarFill", "BusBarFrame", "BusHeart"})
+        place(s, h, ui, name);
+    if (SceneObject* fill = h.findChild("BusBarFill")) {
+        fill->tag = "HP";
+        auto* image = fill->get<UiImage>();
+        image->type = UiImage::Type::Filled;
+        image->fillMethod = UiImage::FillMethod::Horizontal;
+    }
+    Text& busHp = label(s, h, "BusHPText", {0, 1}, {150, -62}, {260, 60}, 34);
+    busHp.object().tag = "BusHP";
+
+    for (const char* name :
+         {"ProgressBack", "ProgressFill", "ProgressWave1", "ProgressWave2", "ProgressWave3"})
+        place(s, h, ui, name);
+
+    place(s, h, ui, "EnergyBack");
+    place(s, h, ui, "EnergyIcon");
+    RectTransform& energy = group(s, h, "EnergyCounter");
+    {
+        // Child 0 flashes with particles, child 1 pulses with its animator.
+        s.create("Flash", &energy.object());
+        s.create("Pulse", &energy.object());
+        Text& count = label(s, energy.object(), "Count", {1, 1}, {-250, -62}, {170, 60}, 34);
+        count.wrap = false;
+        auto& counter = energy.object().add<sputnikCount>();
+        counter.TEXT = &count;
+    }
+
+    RectTransform& missions = place(s, h, ui, "MissionsButton");
+    RectTransform& pause = place(s, h, ui, "PauseButton");
+    pause.object().add<Button>().control = "Pause";
+    pause.object().add<SettingsInGame>();
+
+    for (const char* name : {"IndicatorLeft", "IndicatorRight"})
+        place(s, h, ui, name).object().setActive(false);
+
+    SceneObject& tutorial = group(s, h, "TutorialWindow").object();
+    SceneObject& tutor1 = group(s, tutorial, "HowToPlay").object();
+    place(s, tutor1, ui, "TutorialRing").object().setActive(true);
+    place(s, tutor1, ui, "TutorialHand").object().setActive(true);
+    SceneObject& tutor2 = group(s, tutorial, "NewChallange").object();
+    tutorial.setActive(false);
+
+    SceneObject& second = group(s, h, "Secondchance").object();
+    second.tag = "Secondchance";
+    group(s, second, "Panel").object().setActive(false);
+
+    SceneObject& results = group(s, h, "Results").object();
+    results.tag = "ContinueButton";
+    results.add<ContinueButton>();
+
+    buildTent(s);
+
+    // Last: the set-up reads everything above as it is created.
+    SceneObject& controller = s.create("PlayerController");
+    auto& pc = controller.add<PlayerController>();
+    pc.player = &playerHolder;
+    pc.TutorialWindow = &tutorial;
+    pc.tutor1 = &tutor1;
+    pc.tutor2 = &tutor2;
+    pc.tabItems = &items.object();
+    pc.itemSputnik = &sputnikButton.object();
+    pc.countOfSputnik = &energy.object();
+    pc.missionsButton = &missions.object();
+    pc.DMController = &dm;
+    pc.RUSHController = &rush;
+    for (int i = 0; i < 3; ++i)
+        pc.backgrounds[static_cast<size_t>(i)] = backgrounds[i];
+}
+
+}  // namespace
+
+void registerBattleScene(Engine& engine) {
+    registerEffectTemplates(engine);
+    engine.scenes().add("Scene", buildBattleScene);
+}
+
+}  // namespace pb

@@ -1,0 +1,233 @@
+#include "state/CameraFollow.h"
+
+#include <algorithm>
+
+#include "bus/BusController.h"
+#include "bus/Player.h"
+#include "enemies/EnemyQueries.h"
+#include "levels/ContinueButton.h"
+#include "levels/DeathmatchLevelController.h"
+#include "menus/SettingsInGame.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ClipPlayer.h"
+#include "platform/store/PreferenceStore.h"
+#include "services/AudioManager.h"
+#include "services/GameCenterManager.h"
+#include "services/PlayGamesManager.h"
+#include "state/PlayerController.h"
+
+namespace pb {
+namespace {
+
+bool isCampaign() {
+    return Prefs::getString("currentMode") == "Campaign";
+}
+bool isDeathmatch() {
+    return Prefs::getString("currentMode") == "Deathmatch";
+}
+
+void play(const std::string& name) {
+    if (AudioManager::instance) AudioManager::instance->Play(name);
+}
+
+void unlock(PlayGamesManager::AchievementID id) {
+    PlayGamesManager::UnlockAchievement(id);
+    GameCenterManager::UnlockAchievement(id);
+}
+
+}  // namespace
+
+void CameraFollow::onStart() {
+    SceneObject* bus = scene().findWithTag("BUS");
+    if (!bus) Log::error("CAN NOT FIND BUS! ");
+    Target = bus;
+}
+
+void CameraFollow::onFrame() {
+    bool running =
+        (isCampaign() && !PlayerController::Won) || (isDeathmatch() && !PlayerController::Lost);
+    if (running) {
+        if (activateCameraOnSputnik && firstSputnik)
+            CameraOnSputnik();
+        else
+            UpdatePosition();
+    } else if (beforeMenu) {
+        BeforeMenu();
+    } else {
+        AfterMenu();
+    }
+}
+
+void CameraFollow::moveTowards(Vec3 goal, float speed) {
+    Vec3 p = transform().position();
+    Vec3 d = goal - p;
+    float len = d.length();
+    float step = speed * engine().clock().deltaTime();
+    transform().setPosition(len <= step || len < 1e-6f ? goal : p + d * (step / len));
+}
+
+void CameraFollow::UpdatePosition() {
+    SceneObject* bus = Target.get();
+    if (!bus) return;
+    Vec3 b = bus->transform().position();
+    float x = std::clamp(b.x, kMinX, kMaxX);
+    if (b.y < y) {
+        moveTowards({x, kLowY, b.z}, kFollowSpeed);
+    } else if (b.y > kMaxY) {
+        transform().setPosition({x, kMaxY, transform().position().z});
+    } else {
+        moveTowards({x, b.y, b.z}, kFollowSpeed);
+    }
+}
+
+void CameraFollow::CameraOnSputnik() {
+    if (SceneObject* s = firstSputnik.get()) moveTowards(s->transform().position(), kFollowSpeed);
+}
+
+void CameraFollow::playAnimationOf(const ObjectRef& ref) {
+    SceneObject* o = ref.get();
+    if (!o) return;
+    if (auto* clips = o->get<ClipPlayer>()) clips->play();
+}
+
+void CameraFollow::BeforeMenu() {
+    if (!cameraPlayed) {
+        playAnimationOf(cam);
+        cameraPlayed = true;
+    }
+    if (SceneObject* c = cam.get())
+        if (auto* player = c->get<Player>()) player->DisableBusControls();
+    SceneObject* bus = Target.get();
+    if (bus)
+        if (auto* controller = bus->get<BusController>()) controller->setEnabled(false);
+    if (SceneObject* conf = Conf1.get())
+        if (isCampaign() || (isDeathmatch() && DeathmatchLevelController::newRecordSet))
+            conf->setActive(true);
+    if (isCampaign()) {
+        if (bus) {
+            Vec3 b = bus->transform().position();
+            moveTowards({b.x, b.y + 1, b.z}, kFollowSpeed);
+        }
+    } else if (SceneObject* e = survivedRandomEnemy.get()) {
+        Vec3 p = e->transform().position();
+        moveTowards({p.x, p.y + 1, p.z}, kFollowSpeed);
+    }
+}
+
+void CameraFollow::AfterMenu() {
+    Camera* main = Camera::main();
+    if (!main) return;
+    Vec2 screen = Camera::screenSize();
+    float centreX = main->screenToWorld({screen.x / 2, screen.y / 2}).x;
+    float leftX = main->screenToWorld({0, screen.y / 2}).x;
+    if (isCampaign()) {
+        if (SceneObject* bus = Target.get()) {
+            Vec3 b = bus->transform().position();
+            // Puts the bus in the left quarter of the screen, beside the results.
+            moveTowards({b.x + (centreX - leftX) * 0.5f, b.y + 1, b.z}, kResultsSpeed);
+        }
+        return;
+    }
+    if (SceneObject* e = survivedRandomEnemy.get()) {
+        Vec3 p = e->transform().position();
+        moveTowards({p.x + 2.3f, p.y + 1, p.z}, kFollowSpeed);
+    }
+}
+
+Routine CameraFollow::WinningSounds() {
+    for (int i = 0; i < 60; ++i) {
+        float pause = Random::range(0.15f, 0.3f);
+        co_await wait(pause);
+        play("Firework" + std::to_string(Random::range(1, 3)));
+    }
+}
+
+void CameraFollow::ifPlayerWon() {
+    startRoutine(WinningSounds());
+    play("Cheering");
+    PlayerController::SetStars();
+    SettingsInGame::enabledToPressSettings = false;
+    Log::info("IF PLAYER WON!!!");
+    SceneObject* holder = scene().findWithTag("ContinueButton");
+    ContinueButton* button = holder ? holder->get<ContinueButton>() : nullptr;
+    int unlocked = Prefs::getInt("unlockedLevels");
+    bool furthest = unlocked == Prefs::getInt("currentLevel");
+    if (furthest) {
+        using A = PlayGamesManager::AchievementID;
+        if (unlocked == 1) unlock(A::Beginning);
+        if (unlocked == 5) unlock(A::Amateur);
+        if (unlocked == 20) unlock(A::Skilled);
+        if (unlocked == 40) unlock(A::PRO);
+        Prefs::setInt("unlockedLevels", unlocked + 1);
+    }
+    if (button) {
+        button->isPassedLevel = furthest;
+        button->moveUI = true;
+    }
+    startRoutine(ActionsAfterWinning(button));
+}
+
+Routine CameraFollow::ActionsAfterWinning(Ref<ContinueButton> button) {
+    beforeMenu = true;
+    co_await wait(3.f);
+    playAnimationOf(Conf1);
+    beforeMenu = false;
+    if (ContinueButton* b = button.get()) b->SetFinalMenu();
+}
+
+void CameraFollow::ifPlayerLost() {
+    play("Loose");
+    SettingsInGame::enabledToPressSettings = false;
+    if (PlayerController::Lost) PlayerController::SetFullHpSchool();
+    startRoutine(ActionsAfterDeath());
+}
+
+Routine CameraFollow::ActionsAfterDeath() {
+    float delay = secondsAfterDeath;
+    co_await wait(delay);
+    Lose();
+}
+
+void CameraFollow::Lose() {
+    startRoutine(ReloadLevel());
+    if (SceneObject* tent = scene().findWithTag("tent"))
+        if (auto* a = tent->get<Animator>()) a->setTrigger("DARK");
+}
+
+Routine CameraFollow::ReloadLevel() {
+    co_await wait(0.5f);
+    PlayerController::SetFullHpSchool();
+    engine().scenes().load("Scene");
+}
+
+void CameraFollow::ifPlayerLostDeathMatch() {
+    SettingsInGame::enabledToPressSettings = false;
+    Log::info("IF PLAYER LOST DEATHMATCH!!!");
+    startRoutine(ActionsAfterLoosingDeathMatch());
+}
+
+Routine CameraFollow::ActionsAfterLoosingDeathMatch() {
+    SceneObject* holder = scene().findWithTag("ContinueButton");
+    Ref<ContinueButton> button = holder ? holder->get<ContinueButton>() : nullptr;
+    if (ContinueButton* b = button.get()) b->moveUI = true;
+    co_await wait(0.1f);
+    std::vector<SceneObject*> alive;
+    for (SceneObject* logic : scene().findAllWithTag("logic"))
+        if (SceneObject* centre = aliveEnemyCentre(*logic)) alive.push_back(centre);
+    if (!alive.empty()) {
+        SceneObject* pick =
+            alive[static_cast<size_t>(Random::range(0, static_cast<int>(alive.size())))];
+        survivedRandomEnemy = pick;
+        Log::info("FOUND!" + pick->name);
+    }
+    beforeMenu = false;
+    co_await wait(1.f);
+    if (DeathmatchLevelController::newRecordSet) playAnimationOf(Conf1);
+    if (ContinueButton* b = button.get()) b->SetFinalMenu();
+}
+
+}  // namespace pb
