@@ -115,6 +115,7 @@ class Renderer {
 
     // For platform code that must reach SDL itself.
     SDL_Renderer* sdl() const { return renderer_; }
+    SDL_Texture* sdlTexture(TextureId id) const;
 
   private:
     Renderer() = default;
@@ -125,7 +126,6 @@ class Renderer {
     };
     void setBatch(TextureId texture, Blend blend);
     void applyClip();
-    SDL_Texture* sdlTexture(TextureId id) const;
     void readOutputSize();
 
     SDL_Renderer* renderer_ = nullptr;
