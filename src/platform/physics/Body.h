@@ -121,6 +121,8 @@ class Body : public Component {
     uint32_t syncedVersion_ = 0;
     Vec2 written_{};  // the pose last written to (or read from) the transform
     float writtenAngle_ = 0;
+    float z_ = 0;            // kept when the pose is written back
+    bool mirrored_ = false;  // the object's mirroring, as last read from it
     int depth_ = 0;
     int index_ = -1;
     bool fresh_ = true;    // not stepped yet: a move before the first step jumps

@@ -67,6 +67,7 @@ class Collider : public Component {
     // Kept by the world.
     PhysicsWorld* world_ = nullptr;
     Body* body_ = nullptr;
+    const SceneObject* parentSeen_ = nullptr;  // to notice re-parenting cheaply
     detail::NativeFixture* fixture_ = nullptr;
     detail::NativeBody* ownBody_ = nullptr;  // the fixed body of a collider without one
     Affine2 toBody_;

@@ -8,9 +8,10 @@ namespace pb {
 // for; the set-up may load other values from data before adding the world.
 struct PhysicsSettings {
     Vec2 gravity{0.f, -9.81f};
-    // Each physics step is split into this many equal sub-steps. Two keep an
-    // 11-part rag doll from stretching when it is kicked hard at 50 Hz.
-    int subSteps = 2;
+    // Each physics step is split into this many equal sub-steps. A rag doll of
+    // 11 parts landing hard stretches its joints by up to 8 cm with one or two
+    // (more iterations do not help), 3 cm with three; four cost 40% more again.
+    int subSteps = 3;
     int velocityIterations = 8;
     int positionIterations = 3;
     float defaultFriction = 0.4f;

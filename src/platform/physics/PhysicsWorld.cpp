@@ -1,8 +1,8 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <map>
 #include <numbers>
+#include <unordered_map>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -105,6 +105,20 @@ void writeShape(const Collider::Outline& o, b2Shape* shape) {
     p->Set(pts, o.count);
 }
 
+// A rectangle whose sides run along the world axes: its bounding box is its shape.
+bool isUprightBox(const b2Fixture* f, const b2Body* b) {
+    if (f->GetType() != b2Shape::e_polygon) return false;
+    const b2Rot& q = b->GetTransform().q;
+    if (std::abs(q.s) > 1e-6f && std::abs(q.c) > 1e-6f) return false;
+    auto* p = static_cast<const b2PolygonShape*>(f->GetShape());
+    if (p->m_count != 4) return false;
+    for (int i = 0; i < 4; ++i) {
+        const b2Vec2& n = p->m_normals[i];
+        if (std::abs(n.x) > 1e-6f && std::abs(n.y) > 1e-6f) return false;
+    }
+    return true;
+}
+
 void wakeTouching(b2Body* b) {
     for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next)
         ce->other->SetAwake(true);
@@ -126,9 +140,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         b2Contact* contact = nullptr;  // the simulation's own contact, if it made one
         bool contactAIsA = true;       // the contact's fixture A belongs to `a`
         bool trigger = false;
-        bool manual = false;  // found by our own overlap pass (two non-dynamic bodies)
-        bool orphan = false;  // its contact went outside a step; confirmed next step
-        uint32_t seen = 0;    // pass stamp of the overlap pass
+        bool manual = false;        // found by our own overlap pass (two non-dynamic bodies)
+        bool orphan = false;        // its contact went outside a step; confirmed next step
+        uint32_t seen = 0;          // pass stamp of the overlap pass
+        bool beginPending = false;  // its Begin is queued, not yet heard
+        bool dead = false;          // ended while the Stay pass runs; erased after it
         int pointCount = 0;
         Vec2 points[2];
         Vec2 normalAB;  // from a towards b
@@ -143,6 +159,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
     enum class Kind { Begin, Stay, End };
     struct Event {
         Kind kind;
+        uint64_t key = 0;
+        bool cancelled = false;
         Handle<Collider> a, b;
         uint32_t serialA = 0, serialB = 0;
         ObjectRef bodyObjectA, bodyObjectB;  // set when the body sits on another object
@@ -159,6 +177,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         world.SetDestructionListener(this);
         // Forces added before a step act over all of its sub-steps.
         world.SetAutoClearForces(false);
+        pairs.reserve(1024);
         b2BodyDef def;
         ground = world.CreateBody(&def);
     }
@@ -172,12 +191,13 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
     bool bodiesUnsorted = false;
     std::vector<Collider*> colliders;
     std::vector<Hinge*> pendingHinges;
-    std::map<uint64_t, Pair> pairs;
+    std::unordered_map<uint64_t, Pair> pairs;
     std::vector<Record> records;
     std::vector<Event> events;
-    std::vector<uint64_t> keys;
     std::vector<Collider*> rebind;
+    std::vector<uint64_t> deadKeys;
     bool dispatching = false;
+    bool sweeping = false;  // the Stay pass walks the pairs: none are erased meanwhile
     bool stepping = false;
     bool debug = false;
     uint32_t pass = 0;
@@ -242,7 +262,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         // changed type or was switched off. Whether the pair still touches is
         // known after the next step; until then it is kept.
         auto it = pairs.find(key(colliderOf(c->GetFixtureA()), colliderOf(c->GetFixtureB())));
-        if (it != pairs.end() && it->second.contact == c) {
+        if (it != pairs.end() && !it->second.dead && it->second.contact == c) {
             it->second.contact = nullptr;
             it->second.orphan = true;
         }
@@ -275,6 +295,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
     Event eventOf(Kind kind, const Pair& p) const {
         Event e;
         e.kind = kind;
+        e.key = key(p.a, p.b);
         e.a = p.a;
         e.b = p.b;
         e.serialA = p.a->serial_;
@@ -335,7 +356,37 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         if (SceneObject* bo = bodyObject.get()) callHooks(*bo, e.kind, e.trigger, other, col);
     }
 
+    void queueBegin(Pair& p) {
+        p.beginPending = true;
+        events.push_back(eventOf(Kind::Begin, p));
+    }
+
+    // Ends a pair: End is queued, or, if its Begin was never heard, the Begin
+    // is withdrawn and nothing is said at all.
+    std::unordered_map<uint64_t, Pair>::iterator endPair(
+        std::unordered_map<uint64_t, Pair>::iterator it) {
+        const Pair& p = it->second;
+        if (p.beginPending) {
+            for (Event& e : events)
+                if (e.kind == Kind::Begin && e.key == it->first) e.cancelled = true;
+        } else {
+            events.push_back(eventOf(Kind::End, p));
+        }
+        if (sweeping) {
+            it->second.dead = true;
+            deadKeys.push_back(it->first);
+            return std::next(it);
+        }
+        return pairs.erase(it);
+    }
+
     void deliver(const Event& e) {
+        if (e.cancelled) return;
+        if (e.kind == Kind::Begin) {
+            auto it = pairs.find(e.key);
+            if (it == pairs.end() || it->second.dead) return;
+            it->second.beginPending = false;
+        }
         Collider* a = e.a.get();
         Collider* b = e.b.get();
         if (!a || !b) return;
@@ -363,9 +414,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
 
     void endPairsOf(const Collider& c) {
         for (auto it = pairs.begin(); it != pairs.end();) {
-            if (it->second.a == &c || it->second.b == &c) {
-                events.push_back(eventOf(Kind::End, it->second));
-                it = pairs.erase(it);
+            if (!it->second.dead && (it->second.a == &c || it->second.b == &c)) {
+                it = endPair(it);
             } else {
                 ++it;
             }
@@ -481,6 +531,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         b.syncedVersion_ = t.version();
         b.written_ = pose.p;
         b.writtenAngle_ = pose.angle;
+        b.z_ = t.position().z;
+        b.mirrored_ = t.mirrored();
         b.fresh_ = true;
         b.driven_ = false;
         b.depth_ = depthOf(b.object());
@@ -551,6 +603,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
             c.ownBody_ = opaque(nb);
         }
         c.toBody_ = relativeTo(pose, t.world2D());
+        c.parentSeen_ = c.object().parent();
         Collider::Outline o = c.outline(c.toBody_);
         b2PolygonShape poly;
         b2CircleShape circle;
@@ -721,14 +774,20 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         b.syncedVersion_ = t.version();
         b.written_ = pose.p;
         b.writtenAngle_ = pose.angle;
+        b.z_ = t.position().z;
+        b.mirrored_ = t.mirrored();
     }
 
     void syncCollider(Collider& c) {
         const Transform& t = c.transform();
-        if (resolveBody(c) != c.body_) {
+        const SceneObject* parent = c.object().parent();
+        bool sameChain = c.body_ && parent == c.parentSeen_ &&
+                         (&c.body_->object() == &c.object() || &c.body_->object() == parent);
+        if (!sameChain && resolveBody(c) != c.body_) {
             rebind.push_back(&c);  // re-parented under another body
             return;
         }
+        c.parentSeen_ = parent;
         Pose pose = framePose(c);
         if (c.ownBody_) {
             b2Body* own = native(c.ownBody_);
@@ -780,8 +839,20 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
             // Asleep or still, and not carried along by a parent written above.
             if (p == b->written_ && a == b->writtenAngle_ && t.version() == b->syncedVersion_)
                 continue;
-            t.setPosition2D(p);
-            t.setRotation2D(a * kRadToDeg);
+            if (t.version() != b->syncedVersion_) {
+                // Carried along by a parent body written just before.
+                b->z_ = t.position().z;
+                b->mirrored_ = t.mirrored();
+            }
+            // Straight to the local values: the transform's world pose is not
+            // needed, so it is not worked out for every body every step.
+            t.setPosition({p.x, p.y, b->z_});
+            float turn = (a - b->writtenAngle_) * kRadToDeg;
+            if (turn != 0) {
+                // As Transform::rotateWorld2D: reversed when mirrored.
+                Vec3 e = t.localEuler();
+                t.setLocalEuler({e.x, e.y, e.z + (b->mirrored_ ? -turn : turn)});
+            }
             b->written_ = p;
             b->writtenAngle_ = a;
             b->syncedVersion_ = t.version();
@@ -797,16 +868,26 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         Collider* c = nullptr;
         b2Fixture* f = nullptr;
         b2Body* body = nullptr;
+        b2AABB box;  // the trigger's own, tight
+        bool exactBox = false;
         explicit OverlapPass(Impl& impl) : w(impl) {}
         bool ReportFixture(b2Fixture* g) override {
             if (g == f) return true;
             b2Body* gb = g->GetBody();
             if (gb == body || gb->GetType() == b2_dynamicBody) return true;
+            // The broad phase answers with padded boxes; most are rejected by
+            // the tight ones before the exact test.
+            b2AABB gbox;
+            g->GetShape()->ComputeAABB(&gbox, gb->GetTransform(), 0);
+            if (!b2TestOverlap(box, gbox)) return true;
             Collider* o = colliderOf(g);
             if (!w.layers.collides(c->object().layer(), o->object().layer())) return true;
             if (colliderGone(*o) || jointedWithoutCollision(body, gb)) return true;
-            if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, body->GetTransform(),
-                               gb->GetTransform()))
+            // Two upright boxes overlap exactly when their boxes do; only other
+            // shapes need the exact test.
+            bool boxes = exactBox && isUprightBox(g, gb);
+            if (!boxes && !b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, body->GetTransform(),
+                                         gb->GetTransform()))
                 return true;
             auto [it, inserted] = w.pairs.try_emplace(key(c, o));
             Pair& p = it->second;
@@ -816,7 +897,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
                 p.trigger = true;
                 p.manual = true;
                 p.seen = w.pass;
-                w.events.push_back(w.eventOf(Kind::Begin, p));
+                w.queueBegin(p);
             } else if (!p.contact) {
                 p.manual = true;
                 p.orphan = false;
@@ -838,7 +919,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
             q.c = c;
             q.f = f;
             q.body = nb;
-            world.QueryAABB(&q, f->GetAABB(0));
+            f->GetShape()->ComputeAABB(&q.box, nb->GetTransform(), 0);
+            q.exactBox = isUprightBox(f, nb);
+            world.QueryAABB(&q, q.box);
         }
     }
 
@@ -861,61 +944,90 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
                 }
                 Pair& p = pairs[k];
                 p = rp;
-                events.push_back(eventOf(Kind::Begin, p));
+                queueBegin(p);
             } else {
                 if (it == pairs.end() || it->second.contact != r.contact) continue;
-                events.push_back(eventOf(Kind::End, it->second));
-                pairs.erase(it);
+                endPair(it);
             }
         }
         records.clear();
     }
 
-    void refreshGeometry(const Pair& p, Event& e) const {
-        if (p.trigger || !p.contact) return;
+    void contactsAfterStep() {
+        flush();
+        // Stay for every pair still touching, the ones begun in this step too.
+        // Pairs whose contact went outside the step and did not come back, and
+        // trigger overlaps our own pass no longer finds, end here instead.
+        sweeping = true;
+        for (auto it = pairs.begin(); it != pairs.end(); ++it) {
+            Pair& p = it->second;
+            if (p.dead) continue;
+            if (p.orphan || (p.manual && p.seen != pass) || colliderGone(*p.a) ||
+                colliderGone(*p.b)) {
+                // Destroyed by a hook: its partner hears End now, not at the
+                // end of the frame.
+                endPair(it);
+                flush();
+                continue;
+            }
+            // Hooks that end contacts queue the Ends; they are heard right after.
+            Collision col;
+            if (!p.trigger) stayGeometry(p, col);
+            dispatching = true;
+            stayTo(p, true, col);
+            dispatching = false;
+            if (!events.empty()) flush();
+            if (p.dead) continue;
+            if (colliderGone(*p.a) || colliderGone(*p.b)) {
+                endPair(it);
+                flush();
+                continue;
+            }
+            dispatching = true;
+            stayTo(p, false, col);
+            dispatching = false;
+            if (!events.empty()) flush();
+        }
+        sweeping = false;
+        for (uint64_t k : deadKeys)
+            pairs.erase(k);
+        deadKeys.clear();
+    }
+
+    // Stay, straight from the pair: this runs for every touching pair every
+    // step. The geometry is worked out once, as side a sees it.
+    static void stayGeometry(const Pair& p, Collision& col) {
+        col.normal = -p.normalAB;
+        col.relativeVelocity = p.relVelA;
+        if (!p.contact) return;
         b2WorldManifold wm;
         p.contact->GetWorldManifold(&wm);
         int n = p.contact->GetManifold()->pointCount;
         if (n == 0) return;
-        float sign = p.contactAIsA ? 1.f : -1.f;
-        e.pointCount = n;
-        e.normalAB = fromB2(wm.normal) * sign;
+        col.normal = fromB2(wm.normal) * (p.contactAIsA ? -1.f : 1.f);
+        col.pointCount = n;
         for (int i = 0; i < n; ++i)
-            e.points[i] = fromB2(wm.points[i]);
+            col.points[i] = {fromB2(wm.points[i]), col.normal};
     }
 
-    void contactsAfterStep() {
-        processRecords();
-        overlapPass();
-        for (auto it = pairs.begin(); it != pairs.end();) {
-            Pair& p = it->second;
-            if (p.orphan || (p.manual && p.seen != pass)) {
-                events.push_back(eventOf(Kind::End, p));
-                it = pairs.erase(it);
-            } else {
-                ++it;
+    static void stayTo(const Pair& p, bool toA, Collision& col) {
+        Collider& self = toA ? *p.a : *p.b;
+        Collider& other = toA ? *p.b : *p.a;
+        if (!p.trigger) {
+            col.self = &self;
+            col.other = &other;
+            if (!toA) {
+                // The other side sees the normal and the velocity reversed.
+                col.normal = -col.normal;
+                col.relativeVelocity = -col.relativeVelocity;
+                for (int i = 0; i < col.pointCount; ++i)
+                    col.points[i].normal = col.normal;
             }
         }
-        flush();
-        keys.clear();
-        for (const auto& kv : pairs)
-            keys.push_back(kv.first);
-        for (uint64_t k : keys) {
-            auto it = pairs.find(k);
-            if (it == pairs.end()) continue;
-            Pair& p = it->second;
-            if (colliderGone(*p.a) || colliderGone(*p.b)) {
-                // Destroyed by a hook: its partner hears End now, not at the
-                // end of the frame.
-                events.push_back(eventOf(Kind::End, p));
-                pairs.erase(it);
-            } else {
-                Event e = eventOf(Kind::Stay, p);
-                refreshGeometry(p, e);
-                events.push_back(e);
-            }
-            flush();
-        }
+        callHooks(self.object(), Kind::Stay, p.trigger, other, col);
+        if (Body* b = self.body_)
+            if (&b->object() != &self.object())
+                callHooks(b->object(), Kind::Stay, p.trigger, other, col);
     }
 
     void step(float dt) {
@@ -937,6 +1049,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         stepping = false;
         world.ClearForces();
         postSync();
+        processRecords();
+        overlapPass();
         contactsAfterStep();
     }
 

@@ -1,0 +1,94 @@
+#pragma once
+
+// The rag doll the tests and the physics benchmark share: 11 parts joined by
+// 10 hinges, shaped like an enemy about 1.6 units tall, every part of mass 2
+// as the enemies' parts are when they die. Header only, so the benchmark can
+// build the same doll through the physics layer and with raw Box2D.
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CircleCollider.h"
+#include "platform/physics/Hinge.h"
+
+namespace pbtest {
+
+struct RagDollPart {
+    const char* name;
+    pb::Vec2 at;    // centre, relative to the doll's origin (hips)
+    pb::Vec2 size;  // box size; a circle when size.y == 0 (size.x is the radius)
+};
+
+struct RagDollHinge {
+    int part, parent;
+    pb::Vec2 anchor;  // relative to the doll's origin
+    float lower, upper;
+};
+
+inline const std::vector<RagDollPart>& ragDollParts() {
+    static const std::vector<RagDollPart> parts = {
+        {"Hips", {0, 0}, {0.36f, 0.2f}},
+        {"Body", {0, 0.32f}, {0.4f, 0.5f}},
+        {"Head", {0, 0.75f}, {0.16f, 0}},
+        {"ArmL", {-0.27f, 0.42f}, {0.12f, 0.32f}},
+        {"HandL", {-0.27f, 0.12f}, {0.1f, 0.3f}},
+        {"ArmR", {0.27f, 0.42f}, {0.12f, 0.32f}},
+        {"HandR", {0.27f, 0.12f}, {0.1f, 0.3f}},
+        {"LegL", {-0.1f, -0.28f}, {0.14f, 0.38f}},
+        {"FootL", {-0.1f, -0.66f}, {0.12f, 0.38f}},
+        {"LegR", {0.1f, -0.28f}, {0.14f, 0.38f}},
+        {"FootR", {0.1f, -0.66f}, {0.12f, 0.38f}},
+    };
+    return parts;
+}
+
+inline const std::vector<RagDollHinge>& ragDollHinges() {
+    static const std::vector<RagDollHinge> hinges = {
+        {1, 0, {0, 0.08f}, -30, 30},        {2, 1, {0, 0.58f}, -40, 40},
+        {3, 1, {-0.27f, 0.56f}, -120, 120}, {4, 3, {-0.27f, 0.27f}, -140, 0},
+        {5, 1, {0.27f, 0.56f}, -120, 120},  {6, 5, {0.27f, 0.27f}, -140, 0},
+        {7, 0, {-0.1f, -0.1f}, -90, 40},    {8, 7, {-0.1f, -0.47f}, 0, 140},
+        {9, 0, {0.1f, -0.1f}, -90, 40},     {10, 9, {0.1f, -0.47f}, 0, 140},
+    };
+    return hinges;
+}
+
+constexpr float kRagDollPartMass = 2.f;
+// Joint friction, so limbs settle instead of swinging for ever.
+constexpr float kRagDollFriction = 0.5f;
+
+// The way an enemy template builds its skeleton: a root, one child per part
+// with a body and a collider, and a hinge on each limb to its parent part.
+inline pb::SceneObject& buildRagDoll(pb::Scene& scene, pb::BodyType type = pb::BodyType::Dynamic) {
+    pb::SceneObject& root = scene.create("Enemy");
+    std::vector<pb::SceneObject*> objects;
+    for (const RagDollPart& p : ragDollParts()) {
+        pb::SceneObject& o = scene.create(p.name, &root);
+        o.transform().setLocalPosition({p.at.x, p.at.y, 0});
+        pb::Body& body = o.add<pb::Body>(type);
+        body.setMass(kRagDollPartMass);
+        if (p.size.y == 0)
+            o.add<pb::CircleCollider>(p.size.x);
+        else
+            o.add<pb::BoxCollider>(p.size);
+        objects.push_back(&o);
+    }
+    for (const RagDollHinge& h : ragDollHinges()) {
+        pb::SceneObject& o = *objects[h.part];
+        pb::Hinge& hinge = o.add<pb::Hinge>();
+        hinge.setConnectedBody(objects[h.parent]->get<pb::Body>());
+        const RagDollPart& p = ragDollParts()[h.part];
+        hinge.setAnchor(h.anchor - p.at);
+        hinge.setLimits(h.lower, h.upper);
+        hinge.setUseLimits(true);
+        hinge.setMotor(0, kRagDollFriction);
+        hinge.setUseMotor(true);
+    }
+    return root;
+}
+
+}  // namespace pbtest
