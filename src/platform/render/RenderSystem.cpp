@@ -54,6 +54,11 @@ RenderSystem::RenderSystem(RenderConfig config)
 }
 
 RenderSystem::~RenderSystem() {
+    for (const Shot& s : shots_)
+        if (!s.path.empty())
+            Log::error("Screenshot not written: " + s.path +
+                       (s.frame ? " (the run ended before frame " + std::to_string(s.frame) + ")"
+                                : " (no frame was drawn after the request)"));
     if (g_active == this) g_active = nullptr;
     atlas_.reset();  // its textures belong to the renderer
     renderer_.reset();

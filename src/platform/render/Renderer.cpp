@@ -41,7 +41,7 @@ std::unique_ptr<Renderer> Renderer::forWindow(SDL_Window* window, bool vsync) {
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
     if (!r) {
-        Log::error(std::string("No GPU renderer (") + SDL_GetError() + "); drawing in software");
+        Log::info(std::string("No GPU renderer (") + SDL_GetError() + "); drawing in software");
         r = SDL_CreateRenderer(window, -1, vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     }
     if (!r) {
