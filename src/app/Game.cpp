@@ -20,6 +20,7 @@
 #include "platform/store/StoreSystem.h"
 #include "platform/ui/UISystem.h"
 #include "services/PlayGamesManager.h"
+#include "state/BattleState.h"
 #include "state/FirstRun.h"
 
 namespace pb {
@@ -121,6 +122,9 @@ void Game::addSystems() {
     else
         engine_->addSystem(LocalGameService::openMemory());
     addStateWriter([](nlohmann::json& s) { s["gameService"] = PlayGamesManager::stateJson(); });
+    addStateWriter([this](nlohmann::json& s) {
+        if (engine_->scenes().current() == "Scene") s["battle"] = battleStateJson(engine_->scene());
+    });
 
     engine_->addSystem(std::make_unique<StoreSystem>(*store_));
 }

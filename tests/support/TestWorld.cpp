@@ -56,4 +56,31 @@ void TestWorld::frames(uint64_t n) {
     pb::Loop::runFixed(engine(), n);
 }
 
+pb::InputSystem& TestWorld::input() {
+    auto* in = engine().system<pb::InputSystem>();
+    if (!in) throw std::runtime_error("the game has no input system");
+    return *in;
+}
+
+void TestWorld::setStick(pb::Vec2 value) {
+    input().setStick(value);
+}
+
+void TestWorld::holdFire(bool held) {
+    if (held)
+        input().press("Fire");
+    else
+        input().release("Fire");
+}
+
+void TestWorld::click(const std::string& control) {
+    input().click(control);
+}
+
+pb::SceneObject& TestWorld::tagged(const std::string& tag) {
+    pb::SceneObject* o = scene().findWithTag(tag);
+    if (!o) throw std::runtime_error("no active object tagged " + tag);
+    return *o;
+}
+
 }  // namespace pbtest

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include <stdexcept>
 #include "app/Game.h"
 #include "platform/engine/Log.h"
+#include "platform/input/InputSystem.h"
 
 namespace pbtest {
 
@@ -38,6 +40,22 @@ class TestWorld {
     pb::Scene& scene() { return engine().scene(); }
     pb::PreferenceStore& prefs() { return game_->store(); }
     pb::LogCapture& log() { return *log_; }
+
+    // Input, as a player gives it (applied at the next frame).
+    pb::InputSystem& input();
+    void setStick(pb::Vec2 value);  // (0, 0) lets go
+    void holdFire(bool held);
+    void click(const std::string& control);
+
+    // The first active object with the tag, and a component on it; the test
+    // fails when it is missing.
+    pb::SceneObject& tagged(const std::string& tag);
+    template <class T>
+    T& on(const std::string& tag) {
+        T* c = tagged(tag).get<T>();
+        if (!c) throw std::runtime_error("no such component on the object tagged " + tag);
+        return *c;
+    }
 
     // Runs whole frames of 1/60 s until `seconds` of real time have passed.
     void step(double seconds);

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "services/PlayGamesManager.h"
+#include "state/CameraFollow.h"
+#include "state/PlayerController.h"
+#include "support/TestWorld.h"
+
+using pb::CameraFollow;
+using pb::Vec3;
+using pbtest::TestWorld;
+
+namespace {
+
+TestWorld::Config battle(std::vector<pb::Options::Set> sets) {
+    TestWorld::Config c;
+    c.scene = "Scene";
+    c.sets = std::move(sets);
+    c.sets.push_back({"FilmPlayed", 1});  // signs in to the game service
+    return c;
+}
+
+}  // namespace
+
+TEST(CameraFollow, StaysInsideItsBoundsAboveEightAtOnceAndLowEasesDown) {
+    TestWorld w(battle({{"currentLevel", 3}}));
+    auto& camera = w.on<CameraFollow>("cameraFollow");
+    pb::SceneObject& bus = w.tagged("BUS");
+    w.step(0.2);
+    // The bus is held in place by code here; only the camera is watched.
+    auto placeBus = [&](Vec3 p) {
+        bus.transform().setPosition(p);
+        camera.UpdatePosition();
+    };
+    struct Case {
+        Vec3 bus;
+        float x, y;  // where the camera ends
+    };
+    for (Case c : {Case{{-30, 5, 0}, -10, 5}, Case{{12, 5, 0}, 5, 5}, Case{{0, 9.5f, 0}, 0, 8},
+                   Case{{-4, 1, 0}, -4, -1}}) {
+        for (int i = 0; i < 600; ++i)
+            placeBus(c.bus);
+        EXPECT_NEAR(camera.transform().position().x, c.x, 1e-3);
+        EXPECT_NEAR(camera.transform().position().y, c.y, 1e-3);
+    }
+    // Above 8 the camera sits at 8 at once, with no easing.
+    camera.transform().setPosition({0, 2, 0});
+    placeBus({0, 12, 0});
+    EXPECT_NEAR(camera.transform().position().y, 8, 1e-4);
+}
+
+TEST(CameraFollow, WinningTheFurthestLevelUnlocksTheNextAndItsAchievement) {
+    struct Case {
+        int level, unlocked;
+        int unlockedAfter;
+        const char* achievement;  // nullptr: none
+    };
+    for (Case c : {Case{1, 1, 2, "Beginning"}, Case{40, 40, 41, "PRO"}, Case{7, 12, 12, nullptr},
+                   Case{20, 20, 21, "Skilled"}}) {
+        SCOPED_TRACE(c.level);
+        TestWorld w(battle({{"currentLevel", c.level}, {"unlockedLevels", c.unlocked}}));
+        w.step(0.2);
+        pb::PlayerController::leftHP = pb::PlayerController::centerHP = 1;
+        pb::PlayerController::rightHP = 0;
+        w.on<CameraFollow>("cameraFollow").ifPlayerWon();
+        pb::PlayerController::Won = true;
+        w.step(0.2);
+        EXPECT_TRUE(w.log().contains("IF PLAYER WON!!!"));
+        EXPECT_EQ(w.prefs().getInt("unlockedLevels"), c.unlockedAfter);
+        EXPECT_EQ(w.prefs().getInt("currentStarsOnLevel" + std::to_string(c.level)), 2);
+        auto achievements = pb::PlayGamesManager::stateJson()["achievements"];
+        EXPECT_EQ(achievements.size(), c.achievement ? 1u : 0u);
+        if (c.achievement) EXPECT_TRUE(achievements.contains(c.achievement));
+        // Three seconds of victory, then the results.
+        w.step(3.2);
+        EXPECT_FALSE(w.on<CameraFollow>("cameraFollow").beforeMenu);
+    }
+}
+
+TEST(CameraFollow, LosingACampaignBattleFadesAndReloadsTheLevel) {
+    TestWorld w(battle({{"currentLevel", 5}}));
+    auto& camera = w.on<CameraFollow>("cameraFollow");
+    pb::PlayerController::Lost = true;
+    pb::PlayerController::leftHP = 0.2f;
+    camera.ifPlayerLost();
+    EXPECT_FLOAT_EQ(pb::PlayerController::leftHP, 1);
+    pb::ObjectRef before = &camera.object();
+    w.step(camera.secondsAfterDeath + 0.3);
+    EXPECT_TRUE(before);  // still fading
+    w.step(0.4);
+    EXPECT_FALSE(before);  // a fresh battle scene
+    EXPECT_EQ(w.engine().scenes().current(), "Scene");
+    EXPECT_EQ(w.prefs().getInt("unlockedLevels"), 1);
+}
