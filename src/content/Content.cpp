@@ -2,6 +2,7 @@
 
 #include "content/Services.h"
 #include "content/scenes/BattleScene.h"
+#include "content/scenes/SoundBoard.h"
 #include "content/templates/BusTemplates.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Gallery.h"
@@ -14,6 +15,7 @@ void registerContent(Engine& engine) {
     registerBusTemplates(engine);
     registerBattleScene(engine);
     registerGalleryScene(engine);
+    registerSoundBoardScene(engine);
 }
 
 // Until the menus exist the game opens straight into the battle, with the
