@@ -12,6 +12,7 @@
 #include "bus/Player.h"
 #include "content/Services.h"
 #include "content/templates/EffectTemplates.h"
+#include "content/templates/SchoolTemplates.h"
 #include "levels/ContinueButton.h"
 #include "levels/DeathmatchLevelController.h"
 #include "levels/LevelOrganizer.h"
@@ -42,25 +43,9 @@ namespace {
 
 // Where the world is: the ground line and the three schools.
 constexpr float kGroundY = -5;
-struct SchoolPlace {
-    const char* name;
-    const char* layout;
-    float x;
-};
-constexpr SchoolPlace kSchools[] = {{"Left", "school-left", -7.5f},
-                                    {"Center", "school-center", -2.3f},
-                                    {"Right", "school-right", 3.0f}};
-
 int layerOf(const char* name) {
     auto* world = PhysicsWorld::current();
     return world ? world->layers().find(name) : -1;
-}
-
-const Layout* layoutNamed(const std::string& name) {
-    static std::map<std::string, std::optional<Layout>> cache;
-    auto it = cache.find(name);
-    if (it == cache.end()) it = cache.emplace(name, Layout::named(name)).first;
-    return it->second ? &*it->second : nullptr;
 }
 
 // Far layers slide with the camera so the town seems deep.
@@ -81,7 +66,7 @@ void addParallax(SceneObject& background) {
 
 PlayerController::BackGround buildBackground(Scene& s, const char* layoutName) {
     PlayerController::BackGround bg;
-    const Layout* layout = layoutNamed(layoutName);
+    const Layout* layout = Layout::shared(layoutName);
     if (!layout) return bg;
     SceneObject& root = layout->build(s, nullptr);
     SceneObject* back = root.findChild("Background");
@@ -98,30 +83,6 @@ PlayerController::BackGround buildBackground(Scene& s, const char* layoutName) {
     bg.backGround = back;
     bg.terrain = terrain;
     return bg;
-}
-
-void buildSchools(Scene& s) {
-    SceneObject& schools = s.create("school");
-    for (const SchoolPlace& place : kSchools) {
-        const Layout* layout = layoutNamed(place.layout);
-        if (!layout) continue;
-        SceneObject& root = layout->build(s, &schools);
-        root.transform().setPosition({place.x, kGroundY, 0});
-        SceneObject* building = root.findChild(place.name);
-        if (!building) continue;
-        building->tag = "school";
-        // The intact look: broken variants wait hidden until the damage shows.
-        for (const char* part : {"DestroyedClock", "DestroyedTab", "WindowSmash1", "WindowSmash2"})
-            if (SceneObject* o = building->findChild(part))
-                if (auto* sr = o->get<SpriteRenderer>()) sr->setEnabled(false);
-        if (SceneObject* blocks = building->findChild("Container"))
-            for (SceneObject* block : blocks->children())
-                if (auto* sr = block->get<SpriteRenderer>()) sr->setEnabled(false);
-        for (SceneObject* window : building->children())
-            if (window->name.rfind("Window", 0) == 0)
-                if (SceneObject* broken = window->findChild("WindowBroken"))
-                    if (auto* sr = broken->get<SpriteRenderer>()) sr->setEnabled(false);
-    }
 }
 
 // The sky's edges keep the bus in the field.

@@ -146,9 +146,7 @@ SceneObject& buildBus(Scene& scene, int index, const BusTable& table) {
     bus.tag = "BUS";
     if (playerLayer >= 0) bus.setLayer(playerLayer);
 
-    static std::map<std::string, std::optional<Layout>> layouts;
-    auto& layout = layouts[data.layout];
-    if (!layout) layout = Layout::named(data.layout);
+    const Layout* layout = Layout::shared(data.layout);
     SceneObject* art = layout ? &layout->build(scene, &bus) : nullptr;
 
     // The canopy is a body of its own beside the bus, tied to it by the joint.

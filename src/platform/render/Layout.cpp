@@ -63,6 +63,13 @@ std::optional<Layout> Layout::named(const std::string& name) {
     return load(assetPath("data/layouts/" + name + ".json"));
 }
 
+const Layout* Layout::shared(const std::string& name) {
+    static std::map<std::string, std::optional<Layout>, std::less<>> cache;
+    auto it = cache.find(name);
+    if (it == cache.end()) it = cache.emplace(name, named(name)).first;
+    return it->second ? &*it->second : nullptr;
+}
+
 std::vector<std::string> Layout::available() {
     std::vector<std::string> out;
     std::error_code ec;

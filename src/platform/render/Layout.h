@@ -37,6 +37,9 @@ class Layout {
     static std::optional<Layout> load(const std::string& path);
     // data/layouts/<name>.json in the asset folder.
     static std::optional<Layout> named(const std::string& name);
+    // The same, read once per run and kept (templates build from it often);
+    // nullptr when it cannot be read.
+    static const Layout* shared(const std::string& name);
     // The names of every layout in the asset folder, sorted.
     static std::vector<std::string> available();
 
