@@ -2,8 +2,11 @@
 
 #include "content/Services.h"
 #include "content/scenes/BattleScene.h"
+#include "content/scenes/EnemyParade.h"
 #include "content/scenes/SoundBoard.h"
 #include "content/templates/BusTemplates.h"
+#include "content/templates/EnemyTemplates.h"
+#include "content/templates/WeaponTemplates.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Gallery.h"
 
@@ -13,9 +16,12 @@ void registerContent(Engine& engine) {
     // An empty world with only the services, for tools and tests.
     engine.scenes().add("Empty", [](Scene& s) { placeServices(s); });
     registerBusTemplates(engine);
+    registerEnemyTemplates(engine);
+    registerWeaponTemplates(engine);
     registerBattleScene(engine);
     registerGalleryScene(engine);
     registerSoundBoardScene(engine);
+    registerEnemyParadeScene(engine);
 }
 
 // Until the menus exist the game opens straight into the battle, with the
