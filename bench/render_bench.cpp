@@ -173,10 +173,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        double a = time("BM_SpriteRenderers"), b = time("BM_DirectGeometry");
+        double a = time("BM_SpriteRenderers/"), b = time("BM_DirectGeometry/");
         if (a > 0 && b > 0)
             std::printf("SpriteRenderer / one SDL_RenderGeometry call: %.3fx (goal <= 1.3x)\n",
                         a / b);
+        double c = time("BM_SpriteRenderersSubmitOnly"), d = time("BM_DirectGeometrySubmitOnly");
+        if (c > 0 && d > 0) std::printf("The same, hand-over to SDL only: %.3fx\n", c / d);
     }
 
   private:

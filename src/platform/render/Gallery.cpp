@@ -41,12 +41,13 @@ std::vector<Page> pagesOf(const Atlas* atlas) {
     std::vector<Page> pages;
     if (atlas) {
         std::string family;
+        int part = 1;
         for (const Sprite* s : atlas->art()) {
             std::string f = s->name.substr(0, s->name.find('/'));
             if (f != family || pages.back().sprites.size() >= kColumns * kRows) {
-                int part = f == family ? 2 : 1;
+                part = f == family ? part + 1 : 1;
                 family = f;
-                pages.push_back({f + (part > 1 ? " (more)" : ""), {}, {}});
+                pages.push_back({f + (part > 1 ? ", part " + std::to_string(part) : ""), {}, {}});
             }
             pages.back().sprites.push_back(s);
         }
