@@ -177,8 +177,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
         if (a > 0 && b > 0)
             std::printf("SpriteRenderer / one SDL_RenderGeometry call: %.3fx (goal <= 1.3x)\n",
                         a / b);
-        double c = time("BM_SpriteRenderersSubmitOnly"), d = time("BM_DirectGeometrySubmitOnly");
-        if (c > 0 && d > 0) std::printf("The same, hand-over to SDL only: %.3fx\n", c / d);
     }
 
   private:
