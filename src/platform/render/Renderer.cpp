@@ -1,5 +1,7 @@
 #include "platform/render/Renderer.h"
 
+#include <cmath>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -257,8 +259,13 @@ void Renderer::drawNineSlice(TextureId texture, RectF d, RectF uv, Insets border
     // A rectangle too small for its borders shrinks them in proportion.
     float sx = db.left + db.right > d.w && db.left + db.right > 0 ? d.w / (db.left + db.right) : 1;
     float sy = db.top + db.bottom > d.h && db.top + db.bottom > 0 ? d.h / (db.top + db.bottom) : 1;
-    const float xs[4] = {d.x, d.x + db.left * sx, d.right() - db.right * sx, d.right()};
-    const float ys[4] = {d.y, d.y + db.top * sy, d.bottom() - db.bottom * sy, d.bottom()};
+    // Every edge sits on a whole pixel: SDL's software renderer draws a quad
+    // that is an upright rectangle as a copy of whole pixels, and fractional
+    // edges would leave a one-pixel seam between neighbouring patches.
+    const float xs[4] = {std::round(d.x), std::round(d.x + db.left * sx),
+                         std::round(d.right() - db.right * sx), std::round(d.right())};
+    const float ys[4] = {std::round(d.y), std::round(d.y + db.top * sy),
+                         std::round(d.bottom() - db.bottom * sy), std::round(d.bottom())};
     const float us[4] = {uv.x, uv.x + border.left * du, uv.right() - border.right * du, uv.right()};
     const float vs[4] = {uv.y, uv.y + border.top * dv, uv.bottom() - border.bottom * dv,
                          uv.bottom()};
