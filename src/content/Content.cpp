@@ -9,10 +9,14 @@
 #include "content/templates/WeaponTemplates.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Gallery.h"
+#include "platform/render/SortingLayers.h"
 
 namespace pb {
 
 void registerContent(Engine& engine) {
+    // Back to front. The schools stand behind the street: enemies walk and the
+    // bus flies in front of them.
+    SortingLayers::set({"Background", "School", "Default", "dialog", "ONLYMENU+", "UI", "Overlay"});
     // An empty world with only the services, for tools and tests.
     engine.scenes().add("Empty", [](Scene& s) { placeServices(s); });
     registerBusTemplates(engine);
