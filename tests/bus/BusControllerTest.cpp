@@ -9,27 +9,16 @@
 using pb::BusController;
 using pbtest::TestWorld;
 
-namespace {
-
-TestWorld::Config battle(std::vector<pb::Options::Set> sets, bool offline = false) {
-    TestWorld::Config c;
-    c.scene = "Scene";
-    c.sets = std::move(sets);
-    c.offline = offline;
-    return c;
-}
-
-}  // namespace
-
 TEST(BusController, StatsComeFromTheUpgradeLevelsOfTheChosenBus) {
     for (int level : {0, 25}) {
         SCOPED_TRACE(level);
-        TestWorld w(battle({{"currentLevel", 3},
-                            {"0HEALTH", level},
-                            {"0SPEED", level},
-                            {"0RELOADTIME", level},
-                            {"0BLASTRADIUS", level},
-                            {"1SPEED", 25 - level}}));  // another bus's levels do not count
+        TestWorld w(
+            TestWorld::battle({{"currentLevel", 3},
+                               {"0HEALTH", level},
+                               {"0SPEED", level},
+                               {"0RELOADTIME", level},
+                               {"0BLASTRADIUS", level},
+                               {"1SPEED", 25 - level}}));  // another bus's levels do not count
         auto& bus = w.on<BusController>("BUS");
         EXPECT_FLOAT_EQ(bus.MaxHealth, level ? 1000.f : 500.f);
         EXPECT_FLOAT_EQ(bus.Health, bus.MaxHealth);
@@ -42,7 +31,7 @@ TEST(BusController, StatsComeFromTheUpgradeLevelsOfTheChosenBus) {
 TEST(BusController, DamageSecondChanceAndDeath) {
     {
         // A shield keeps the health, but a bus at zero still gets the offer.
-        TestWorld w(battle({{"currentLevel", 3}}));
+        TestWorld w(TestWorld::battle({{"currentLevel", 3}}));
         auto& bus = w.on<BusController>("BUS");
         bus.CanBeDamaged = false;
         bus.takeDamage(100);
@@ -62,9 +51,10 @@ TEST(BusController, DamageSecondChanceAndDeath) {
     }
     for (bool deathmatch : {true, false}) {
         // Deathmatch never offers it, and neither does a device without network.
-        TestWorld w(battle({{"currentLevel", 3},
-                            {"currentMode", std::string(deathmatch ? "Deathmatch" : "Campaign")}},
-                           /*offline=*/!deathmatch));
+        TestWorld w(TestWorld::battle(
+            {{"currentLevel", 3},
+             {"currentMode", std::string(deathmatch ? "Deathmatch" : "Campaign")}},
+            /*offline=*/!deathmatch));
         auto& bus = w.on<BusController>("BUS");
         bus.takeDamage(bus.MaxHealth * 2);
         EXPECT_FALSE(BusController::agreedToWatchAd);
@@ -81,7 +71,7 @@ TEST(BusController, AmmunitionRuleFromLevelFifteen) {
     };
     for (Case c : {Case{14, 0, true}, Case{15, 0, false}, Case{15, 1, true}}) {
         SCOPED_TRACE(c.level);
-        TestWorld w(battle({{"currentLevel", c.level}}));
+        TestWorld w(TestWorld::battle({{"currentLevel", c.level}}));
         w.step(0.1);
         pb::sputnikCount::count = c.energy;
         w.holdFire(true);

@@ -9,20 +9,8 @@ using pb::CameraFollow;
 using pb::Vec3;
 using pbtest::TestWorld;
 
-namespace {
-
-TestWorld::Config battle(std::vector<pb::Options::Set> sets) {
-    TestWorld::Config c;
-    c.scene = "Scene";
-    c.sets = std::move(sets);
-    c.sets.push_back({"FilmPlayed", 1});  // signs in to the game service
-    return c;
-}
-
-}  // namespace
-
 TEST(CameraFollow, StaysInsideItsBoundsAboveEightAtOnceAndLowEasesDown) {
-    TestWorld w(battle({{"currentLevel", 3}}));
+    TestWorld w(TestWorld::battle({{"currentLevel", 3}}));
     auto& camera = w.on<CameraFollow>("cameraFollow");
     pb::SceneObject& bus = w.tagged("BUS");
     w.step(0.2);
@@ -57,7 +45,9 @@ TEST(CameraFollow, WinningTheFurthestLevelUnlocksTheNextAndItsAchievement) {
     for (Case c : {Case{1, 1, 2, "Beginning"}, Case{40, 40, 41, "PRO"}, Case{7, 12, 12, nullptr},
                    Case{20, 20, 21, "Skilled"}}) {
         SCOPED_TRACE(c.level);
-        TestWorld w(battle({{"currentLevel", c.level}, {"unlockedLevels", c.unlocked}}));
+        // "FilmPlayed" signs in to the game service, which records the achievements.
+        TestWorld w(TestWorld::battle(
+            {{"currentLevel", c.level}, {"unlockedLevels", c.unlocked}, {"FilmPlayed", 1}}));
         w.step(0.2);
         pb::PlayerController::leftHP = pb::PlayerController::centerHP = 1;
         pb::PlayerController::rightHP = 0;
@@ -77,7 +67,7 @@ TEST(CameraFollow, WinningTheFurthestLevelUnlocksTheNextAndItsAchievement) {
 }
 
 TEST(CameraFollow, LosingACampaignBattleFadesAndReloadsTheLevel) {
-    TestWorld w(battle({{"currentLevel", 5}}));
+    TestWorld w(TestWorld::battle({{"currentLevel", 5}}));
     auto& camera = w.on<CameraFollow>("cameraFollow");
     pb::PlayerController::Lost = true;
     pb::PlayerController::leftHP = 0.2f;

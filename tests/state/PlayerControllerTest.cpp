@@ -8,17 +8,6 @@
 using pb::PlayerController;
 using pbtest::TestWorld;
 
-namespace {
-
-TestWorld::Config battle(std::vector<pb::Options::Set> sets) {
-    TestWorld::Config c;
-    c.scene = "Scene";
-    c.sets = std::move(sets);
-    return c;
-}
-
-}  // namespace
-
 TEST(PlayerController, StarRuleFromTheSchoolsHealth) {
     struct Case {
         float left, centre, right;
@@ -64,7 +53,8 @@ TEST(PlayerController, BackgroundAndMusicFollowTheModeAndLevel) {
                    Case{"Campaign", 21, 1, "BackGroundCountrySide"},
                    Case{"Deathmatch", 3, 2, "BackGroundHalloween"}}) {
         SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.level));
-        TestWorld w(battle({{"currentMode", std::string(c.mode)}, {"currentLevel", c.level}}));
+        TestWorld w(
+            TestWorld::battle({{"currentMode", std::string(c.mode)}, {"currentLevel", c.level}}));
         const char* names[] = {"background-city", "background-countryside", "background-night"};
         for (int i = 0; i < 3; ++i) {
             pb::SceneObject* root = nullptr;
@@ -93,22 +83,23 @@ TEST(PlayerController, BackgroundAndMusicFollowTheModeAndLevel) {
 TEST(PlayerController, BusChoiceTutorialsAndTheItemsTab) {
     {
         // Level 2 before the sputnik lesson always flies the bomb bus.
-        TestWorld w(battle({{"currentLevel", 2}, {"currentModel", 3}}));
+        TestWorld w(TestWorld::battle({{"currentLevel", 2}, {"currentModel", 3}}));
         EXPECT_EQ(PlayerController::placedBusIndex, 0);
         EXPECT_NE(w.scene().find("Bus0"), nullptr);
     }
     {
-        TestWorld w(battle({{"currentLevel", 2}, {"currentModel", 3}, {"showedIntroSputnik2", 1}}));
+        TestWorld w(TestWorld::battle(
+            {{"currentLevel", 2}, {"currentModel", 3}, {"showedIntroSputnik2", 1}}));
         EXPECT_EQ(PlayerController::placedBusIndex, 3);
         EXPECT_NE(w.scene().find("Bus3"), nullptr);
     }
     float level2TabY = 0;
     {
-        TestWorld w(battle({{"currentLevel", 2}}));
+        TestWorld w(TestWorld::battle({{"currentLevel", 2}}));
         level2TabY = w.scene().find("TabItems")->transform().localPosition().y;
         EXPECT_FALSE(w.log().contains("PLAYTUTORHOWTOSHOOT"));
     }
-    TestWorld w(battle({{"currentLevel", 1}}));
+    TestWorld w(TestWorld::battle({{"currentLevel", 1}}));
     EXPECT_TRUE(w.log().contains("PLAYTUTORHOWTOSHOOT"));
     EXPECT_NE(w.scene().find("HowToPlay"), nullptr);
     EXPECT_EQ(w.scene().find("NewChallange"), nullptr);

@@ -29,6 +29,14 @@ class TestWorld {
     };
 
     TestWorld() : TestWorld(Config{}) {}
+    // The battle scene with these values stored (after the first-run check).
+    static Config battle(std::vector<pb::Options::Set> sets, bool offline = false) {
+        Config c;
+        c.scene = "Scene";
+        c.sets = std::move(sets);
+        c.offline = offline;
+        return c;
+    }
     explicit TestWorld(Config config);
     // A memory store holding these values, for Config::store.
     static std::shared_ptr<pb::PreferenceStore> storeWith(

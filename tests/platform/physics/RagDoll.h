@@ -29,30 +29,34 @@ struct RagDollHinge {
     float lower, upper;
 };
 
+// Sizes and places are multiples of 1/64, exact in floating point, so the
+// benchmark's two builds of the doll (through the layer, and raw) start from
+// the very same numbers and stay alike for as long as the chaos of a tumble
+// allows.
 inline const std::vector<RagDollPart>& ragDollParts() {
     static const std::vector<RagDollPart> parts = {
-        {"Hips", {0, 0}, {0.36f, 0.2f}},
-        {"Body", {0, 0.32f}, {0.4f, 0.5f}},
-        {"Head", {0, 0.75f}, {0.16f, 0}},
-        {"ArmL", {-0.27f, 0.42f}, {0.12f, 0.32f}},
-        {"HandL", {-0.27f, 0.12f}, {0.1f, 0.3f}},
-        {"ArmR", {0.27f, 0.42f}, {0.12f, 0.32f}},
-        {"HandR", {0.27f, 0.12f}, {0.1f, 0.3f}},
-        {"LegL", {-0.1f, -0.28f}, {0.14f, 0.38f}},
-        {"FootL", {-0.1f, -0.66f}, {0.12f, 0.38f}},
-        {"LegR", {0.1f, -0.28f}, {0.14f, 0.38f}},
-        {"FootR", {0.1f, -0.66f}, {0.12f, 0.38f}},
+        {"Hips", {0, 0}, {0.375f, 0.1875f}},
+        {"Body", {0, 0.3125f}, {0.375f, 0.5f}},
+        {"Head", {0, 0.75f}, {0.15625f, 0}},
+        {"ArmL", {-0.28125f, 0.40625f}, {0.125f, 0.3125f}},
+        {"HandL", {-0.28125f, 0.125f}, {0.09375f, 0.28125f}},
+        {"ArmR", {0.28125f, 0.40625f}, {0.125f, 0.3125f}},
+        {"HandR", {0.28125f, 0.125f}, {0.09375f, 0.28125f}},
+        {"LegL", {-0.09375f, -0.28125f}, {0.140625f, 0.375f}},
+        {"FootL", {-0.09375f, -0.65625f}, {0.125f, 0.375f}},
+        {"LegR", {0.09375f, -0.28125f}, {0.140625f, 0.375f}},
+        {"FootR", {0.09375f, -0.65625f}, {0.125f, 0.375f}},
     };
     return parts;
 }
 
 inline const std::vector<RagDollHinge>& ragDollHinges() {
     static const std::vector<RagDollHinge> hinges = {
-        {1, 0, {0, 0.08f}, -30, 30},        {2, 1, {0, 0.58f}, -40, 40},
-        {3, 1, {-0.27f, 0.56f}, -120, 120}, {4, 3, {-0.27f, 0.27f}, -140, 0},
-        {5, 1, {0.27f, 0.56f}, -120, 120},  {6, 5, {0.27f, 0.27f}, -140, 0},
-        {7, 0, {-0.1f, -0.1f}, -90, 40},    {8, 7, {-0.1f, -0.47f}, 0, 140},
-        {9, 0, {0.1f, -0.1f}, -90, 40},     {10, 9, {0.1f, -0.47f}, 0, 140},
+        {1, 0, {0, 0.078125f}, -30, 30},           {2, 1, {0, 0.5625f}, -40, 40},
+        {3, 1, {-0.28125f, 0.5625f}, -120, 120},   {4, 3, {-0.28125f, 0.25f}, -140, 0},
+        {5, 1, {0.28125f, 0.5625f}, -120, 120},    {6, 5, {0.28125f, 0.25f}, -140, 0},
+        {7, 0, {-0.09375f, -0.09375f}, -90, 40},   {8, 7, {-0.09375f, -0.46875f}, 0, 140},
+        {9, 0, {0.09375f, -0.09375f}, -90, 40},    {10, 9, {0.09375f, -0.46875f}, 0, 140},
     };
     return hinges;
 }
