@@ -59,7 +59,9 @@ TEST(CameraFollow, WinningTheFurthestLevelUnlocksTheNextAndItsAchievement) {
         EXPECT_EQ(w.prefs().getInt("currentStarsOnLevel" + std::to_string(c.level)), 2);
         auto achievements = pb::PlayGamesManager::stateJson()["achievements"];
         EXPECT_EQ(achievements.size(), c.achievement ? 1u : 0u);
-        if (c.achievement) EXPECT_TRUE(achievements.contains(c.achievement));
+        if (c.achievement) {
+            EXPECT_TRUE(achievements.contains(c.achievement));
+        }
         // Three seconds of victory, then the results.
         w.step(3.2);
         EXPECT_FALSE(w.on<CameraFollow>("cameraFollow").beforeMenu);

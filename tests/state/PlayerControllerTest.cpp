@@ -23,8 +23,8 @@ TEST(PlayerController, StarRuleFromTheSchoolsHealth) {
         {0, 0.9f, 0, false, 1, "1 star!!!!!!!0 0 0.9"},
         {1, 0, 1, false, -1, nullptr},
     };
-    TestWorld w(
-        battle({{"currentLevel", 7}, {"currentStarsOnLevel7", 1}, {"bestStarsOnLevel7", 2}}));
+    TestWorld w(TestWorld::battle(
+        {{"currentLevel", 7}, {"currentStarsOnLevel7", 1}, {"bestStarsOnLevel7", 2}}));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.log ? c.log : "centre down");
         w.prefs().setInt("currentStarsOnLevel7", 1);
@@ -35,7 +35,9 @@ TEST(PlayerController, StarRuleFromTheSchoolsHealth) {
         PlayerController::HealedByWatchingAd = c.healed;
         PlayerController::SetStars();
         EXPECT_EQ(w.prefs().getInt("currentStarsOnLevel7"), c.stars < 0 ? 1 : c.stars);
-        if (c.log) EXPECT_TRUE(w.log().contains(c.log));
+        if (c.log) {
+            EXPECT_TRUE(w.log().contains(c.log));
+        }
         // The best only ever grows.
         EXPECT_EQ(w.prefs().getInt("bestStarsOnLevel7"), std::max(2, c.stars));
         w.prefs().setInt("bestStarsOnLevel7", 2);
@@ -70,10 +72,13 @@ TEST(PlayerController, BackgroundAndMusicFollowTheModeAndLevel) {
         bool deathmatch = std::string(c.mode) == "Deathmatch";
         EXPECT_EQ(audio->isPlaying("BackGroundCity+"), !deathmatch);
         EXPECT_EQ(audio->isPlaying("BackGroundHalloween+"), deathmatch);
-        if (deathmatch)
-            for (auto& sound : audio->sounds)
-                if (sound.name == "BackGroundHalloween")
+        if (deathmatch) {
+            for (auto& sound : audio->sounds) {
+                if (sound.name == "BackGroundHalloween") {
                     EXPECT_FLOAT_EQ(sound.source->volume, 0.1f);
+                }
+            }
+        }
         // The mode's controls: the energy counter in campaign, missions in deathmatch.
         EXPECT_EQ(w.scene().find("EnergyCounter") != nullptr, !deathmatch);
         EXPECT_EQ(w.scene().find("MissionsButton") != nullptr, deathmatch);
