@@ -5,8 +5,10 @@
 #include <chrono>
 #include <fstream>
 
+#include "app/Pilot.h"
 #include "content/Content.h"
 #include "content/PhysicsLayers.h"
+#include "levels/campaignLevelController.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/Device.h"
 #include "platform/device/Paths.h"
@@ -88,6 +90,8 @@ void Game::addSystems() {
     input.recordScript = options_.recordScript;
     input.readDevice = !options_.headless;
     engine_->addSystem(std::make_unique<InputSystem>(input));
+    // The built-in pilot plays through the same controls, right after them.
+    if (options_.autoplay) engine_->addSystem(std::make_unique<Pilot>());
 
     auto& physics = engine_->addSystem(std::make_unique<PhysicsWorld>());
     loadPhysicsLayers(physics.layers());
@@ -124,6 +128,12 @@ void Game::addSystems() {
     addStateWriter([](nlohmann::json& s) { s["gameService"] = PlayGamesManager::stateJson(); });
     addStateWriter([this](nlohmann::json& s) {
         if (engine_->scenes().current() == "Scene") s["battle"] = battleStateJson(engine_->scene());
+    });
+    addStateWriter([this](nlohmann::json& s) {
+        if (engine_->scenes().current() != "Scene") return;
+        if (SceneObject* holder = engine_->scene().findWithTag("rushController"))
+            if (auto* campaign = holder->get<campaignLevelController>())
+                s["battle"]["campaign"] = campaign->stateJson();
     });
 
     engine_->addSystem(std::make_unique<StoreSystem>(*store_));

@@ -16,6 +16,7 @@
 #include "levels/ContinueButton.h"
 #include "levels/DeathmatchLevelController.h"
 #include "levels/LevelOrganizer.h"
+#include "levels/campaignLevelController.h"
 #include "menus/SettingsInGame.h"
 #include "platform/device/Paths.h"
 #include "platform/engine/Engine.h"
@@ -219,6 +220,22 @@ void buildBattleScene(Scene& s) {
     SceneObject& rush = s.create("RUSHController");
     rush.tag = "rushController";
     rush.add<LevelOrganizer>();
+    {
+        // Enemies enter at the two edges of the field, on the street, and walk
+        // in towards the block of schools.
+        auto& campaign = rush.add<campaignLevelController>();
+        for (int kind = 0; kind < LevelOrganizer::LevelInfo::All; ++kind)
+            campaign.enemies.emplace_back(LevelOrganizer::LevelInfo::nameOf(kind));
+        SceneObject& left = s.create("LeftPoint", &rush);
+        left.transform().setPosition({-20.7f, -4.4f, 0});
+        SceneObject& right = s.create("RightPoint", &rush);
+        right.transform().setPosition({15.8f, -4.4f, 0});
+        campaign.leftPoint = &left;
+        campaign.rightPoint = &right;
+        campaign.schoolsLeftEdge = -9.4f;
+        campaign.schoolsRightEdge = 4.6f;
+        campaign.lengthOfLevelName = "ProgressFill";
+    }
     rush.setActive(false);
     SceneObject& dm = s.create("DMController");
     dm.add<DeathmatchLevelController>();

@@ -1,0 +1,248 @@
+#include "app/Pilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "bus/BusController.h"
+#include "enemies/EnemyQueries.h"
+#include "enemies/IDieable.h"
+#include "levels/campaignLevelController.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "state/PlayerController.h"
+
+namespace pb {
+namespace {
+
+// What the pilot decides this frame reaches the game with the next frame's
+// input, as a player's touch does; the bus moves on meanwhile.
+constexpr float kReactionTime = 1.f / 60.f;
+// Stick values closer than this to the last one sent are not sent again.
+constexpr float kStickResolution = 0.02f;
+// A sweep turns this close to its end.
+constexpr float kSweepTurn = 0.5f;
+
+bool alive(const SceneObject& logic) {
+    const IDieable* d = logic.get<IDieable>();
+    return d && !d->IsDead();
+}
+
+// Where an enemy is as the eye sees it: its body, or its logic object when
+// the body cannot be told.
+Vec2 whereIs(SceneObject& logic) {
+    if (SceneObject* centre = aliveEnemyCentre(logic)) return centre->transform().position2D();
+    return logic.transform().position2D();
+}
+
+}  // namespace
+
+Pilot::Pilot() : Pilot(Settings{}) {}
+Pilot::Pilot(Settings settings) : settings_(settings) {}
+
+std::optional<float> Pilot::fallTime(Vec2 from, Vec2 velocity, float gravity, float floorY) {
+    float drop = from.y - floorY;
+    if (gravity <= 0) {
+        // Without gravity only a body already moving down ever arrives.
+        if (velocity.y >= 0) return drop <= 0 ? std::optional<float>(0.f) : std::nullopt;
+        return drop / -velocity.y;
+    }
+    // from.y + vy t - g t^2 / 2 = floorY, the later root.
+    float disc = velocity.y * velocity.y + 2 * gravity * drop;
+    if (disc < 0) return std::nullopt;
+    float t = (velocity.y + std::sqrt(disc)) / gravity;
+    if (t < 0) return std::nullopt;
+    return t;
+}
+
+void Pilot::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (!on && Engine::exists()) letGo(Engine::current());
+}
+
+void Pilot::sceneLoaded(Engine&) {
+    // The input system forgets held controls with the old scene; so do we.
+    seen_.clear();
+    target_.reset();
+    fireHeld_ = false;
+    sentStick_ = {};
+    lastLook_ = -1;
+    status_ = {};
+}
+
+void Pilot::steer(InputSystem& input, Vec2 stick) {
+    status_.stick = stick;
+    if (std::abs(stick.x - sentStick_.x) < kStickResolution &&
+        std::abs(stick.y - sentStick_.y) < kStickResolution &&
+        (stick == Vec2{}) == (sentStick_ == Vec2{}))
+        return;
+    input.setStick(stick);
+    sentStick_ = stick;
+}
+
+void Pilot::holdFire(InputSystem& input, bool held) {
+    status_.firing = held;
+    if (held == fireHeld_) return;
+    if (held)
+        input.press("Fire");
+    else
+        input.release("Fire");
+    fireHeld_ = held;
+}
+
+void Pilot::letGo(Engine& engine) {
+    InputSystem* input = engine.system<InputSystem>();
+    if (!input) return;
+    steer(*input, {});
+    holdFire(*input, false);
+    status_.flying = false;
+    status_.hasTarget = false;
+}
+
+Pilot::Block Pilot::schools(Engine& engine) const {
+    Scene& s = engine.scene();
+    if (SceneObject* holder = s.findWithTag("rushController"))
+        if (auto* c = holder->get<campaignLevelController>())
+            return {c->schoolsLeftEdge, c->schoolsRightEdge,
+                    (c->schoolsLeftEdge + c->schoolsRightEdge) / 2};
+    // Elsewhere the buildings themselves mark the block.
+    Block b{std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(), 0};
+    std::vector<SceneObject*> buildings = s.findAllWithTag("school");
+    for (SceneObject* school : buildings) {
+        float x = school->transform().position().x;
+        b.left = std::min(b.left, x);
+        b.right = std::max(b.right, x);
+        if (school->name == "Center") b.centre = x;
+    }
+    if (buildings.empty()) return {0, 0, 0};
+    return b;
+}
+
+void Pilot::lookAround(Engine& engine, double now) {
+    Camera* camera = Camera::main();
+    float left = camera ? camera->left() : -std::numeric_limits<float>::max();
+    float right = camera ? camera->right() : std::numeric_limits<float>::max();
+    float bottom = camera ? camera->bottom() : -std::numeric_limits<float>::max();
+    float top = camera ? camera->top() : std::numeric_limits<float>::max();
+    float dt = lastLook_ < 0 ? 0.f : static_cast<float>(now - lastLook_);
+    lastLook_ = now;
+
+    std::vector<Seen> next;
+    for (SceneObject* logic : engine.scene().findAllWithTag("logic")) {
+        if (!alive(*logic)) continue;
+        Vec2 p = whereIs(*logic);
+        bool inView = p.x >= left && p.x <= right && p.y >= bottom && p.y <= top;
+        Seen seen{logic, p, 0, inView};
+        auto before = std::find_if(seen_.begin(), seen_.end(),
+                                   [&](const Seen& s) { return s.logic == seen.logic; });
+        if (before != seen_.end()) {
+            seen.speed = before->speed;
+            // Only what was watched gives a speed: off screen nothing is known.
+            if (dt > 0 && before->inView && inView) {
+                float v = (p.x - before->position.x) / dt;
+                seen.speed += (v - seen.speed) * settings_.speedSmoothing;
+            }
+        }
+        next.push_back(seen);
+    }
+    seen_ = std::move(next);
+    status_.enemiesInView = static_cast<int>(
+        std::count_if(seen_.begin(), seen_.end(), [](const Seen& s) { return s.inView; }));
+}
+
+const Pilot::Seen* Pilot::chooseTarget(const Block& block) {
+    // How far from the schools an enemy is: 0 once it is at them.
+    auto distance = [&](const Seen& s) {
+        return std::max({0.f, block.left - s.position.x, s.position.x - block.right});
+    };
+    const Seen* best = nullptr;
+    const Seen* current = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    for (const Seen& s : seen_) {
+        if (!s.inView) continue;
+        // Among those at the schools, the one nearest the centre school first:
+        // losing it loses the battle.
+        float score = distance(s) +
+                      (distance(s) == 0 ? -1.f / (1 + std::abs(s.position.x - block.centre)) : 0.f);
+        if (s.logic == target_) current = &s;
+        if (score < bestScore) {
+            bestScore = score;
+            best = &s;
+        }
+    }
+    if (current && best != current) {
+        float currentScore = distance(*current);
+        if (currentScore - distance(*best) < settings_.switchMargin) best = current;
+    }
+    target_ = best ? best->logic : ObjectRef{};
+    return best;
+}
+
+void Pilot::input(Engine& engine) {
+    if (!enabled_) return;
+    InputSystem* input = engine.system<InputSystem>();
+    if (!input) return;
+
+    SceneObject* busObject = engine.scene().findWithTag("BUS");
+    BusController* bus = busObject ? busObject->get<BusController>() : nullptr;
+    Body* body = busObject ? busObject->get<Body>() : nullptr;
+    bool running = bus && body && bus->isActiveAndEnabled() && !PlayerController::Won &&
+                   !PlayerController::Lost && !engine.clock().frozen();
+    if (!running) {
+        letGo(engine);
+        return;
+    }
+    status_.flying = true;
+
+    lookAround(engine, engine.clock().time());
+    Block block = schools(engine);
+    const Seen* target = chooseTarget(block);
+
+    Vec2 busAt = busObject->transform().position2D();
+    Vec2 velocity = body->velocity();
+    Vec2 dropAt = busAt + velocity * kReactionTime;
+    float gravity = 0;
+    if (PhysicsWorld* world = PhysicsWorld::find(engine)) gravity = -world->gravity().y;
+
+    Vec2 stick;
+    bool fire = false;
+    status_.hasTarget = target != nullptr;
+    if (target) {
+        status_.target = target->position;
+        float floorY = target->position.y;
+        // Where a bomb dropped now comes down, and where the enemy is by then.
+        std::optional<float> fall = fallTime(dropAt, velocity, gravity, floorY);
+        float landing = dropAt.x + velocity.x * fall.value_or(0);
+        float enemyThen = target->position.x + target->speed * (fall.value_or(0) + kReactionTime);
+        status_.predictedLanding = landing;
+
+        // Head for the point above where the enemy will be when a bomb
+        // dropped from rest at the safe height reaches it.
+        std::optional<float> fromRest =
+            fallTime({busAt.x, settings_.safeHeight}, {}, gravity, floorY);
+        float aimX = target->position.x + target->speed * fromRest.value_or(0);
+        status_.aim = {aimX, settings_.safeHeight};
+        stick.x = std::clamp((aimX - busAt.x) * settings_.steerGain, -1.f, 1.f);
+
+        float reach = settings_.targetHalfWidth + settings_.blastShare * bus->BlastRadius;
+        fire = fall && std::abs(landing - enemyThen) <= reach && bus->cooldown <= kReactionTime &&
+               BusController::AbleToShoot && BusController::ammunitionAllows();
+    } else {
+        float end = sweepSide_ < 0 ? settings_.sweepLeft : settings_.sweepRight;
+        if (std::abs(busAt.x - end) < kSweepTurn) {
+            sweepSide_ = -sweepSide_;
+            end = sweepSide_ < 0 ? settings_.sweepLeft : settings_.sweepRight;
+        }
+        status_.aim = {end, settings_.safeHeight};
+        stick.x = std::clamp((end - busAt.x) * settings_.steerGain, -1.f, 1.f);
+    }
+    stick.y = std::clamp((settings_.safeHeight - busAt.y) * settings_.climbGain, -1.f, 1.f);
+    steer(*input, stick);
+    holdFire(*input, fire);
+}
+
+}  // namespace pb

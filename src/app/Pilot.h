@@ -1,0 +1,101 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/engine/EngineSystem.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/SceneObject.h"
+
+namespace pb {
+
+class InputSystem;
+
+// A built-in player for --autoplay (and, later, the menu's attract mode). It
+// looks at what a player sees, the enemies on screen, the schools and its own
+// bus, and answers with the same controls a player has: it pushes the
+// joystick and holds the fire button through the input system, so a run with
+// the pilot goes through the real controls.
+//
+// It flies the bus over the most threatening enemy in view (one at the
+// schools, else the one nearest them) at a safe height, and presses fire only
+// when a bomb dropped now would land on that enemy. With nothing in view it
+// sweeps the field from side to side, where enemies come from.
+class Pilot : public EngineSystem {
+  public:
+    struct Settings {
+        // Height of the bus while hunting: above what walks the street.
+        float safeHeight = 0.5f;
+        // Where the bus turns when sweeping an empty screen (its x).
+        float sweepLeft = -10, sweepRight = 5;
+        // Joystick push per unit of distance still to fly, before clamping.
+        float steerGain = 1.2f;
+        float climbGain = 0.8f;
+        // A bomb counts as landing on its target when it comes down within
+        // this much of it, plus the given share of the blast radius.
+        float targetHalfWidth = 0.25f;
+        float blastShare = 0.5f;
+        // A new target must be this much more threatening to take over.
+        float switchMargin = 1.0f;
+        // Smoothing of the walking speeds seen on screen (per frame).
+        float speedSmoothing = 0.2f;
+    };
+
+    // What the pilot does this frame, for tests and tools.
+    struct Status {
+        bool flying = false;  // a bus is in the battle and the battle runs
+        bool hasTarget = false;
+        Vec2 target;                 // where the target is
+        Vec2 aim;                    // where the bus heads
+        float predictedLanding = 0;  // x where a bomb dropped now comes down
+        bool firing = false;
+        Vec2 stick;
+        int enemiesInView = 0;
+    };
+
+    Pilot();
+    explicit Pilot(Settings settings);
+
+    void input(Engine& engine) override;
+    void sceneLoaded(Engine& engine) override;
+
+    // Off: lets go of every control and stays out of the way.
+    void setEnabled(bool on);
+    bool enabled() const { return enabled_; }
+    const Status& status() const { return status_; }
+    const Settings& settings() const { return settings_; }
+
+    // When a body leaving `from` with `velocity` under `gravity` (downwards,
+    // positive) comes down to the height `floorY`; nullopt when it never does.
+    static std::optional<float> fallTime(Vec2 from, Vec2 velocity, float gravity, float floorY);
+
+  private:
+    struct Seen {
+        ObjectRef logic;
+        Vec2 position;
+        float speed = 0;  // horizontal, smoothed
+        bool inView = false;
+    };
+    struct Block {
+        float left = 0, right = 0, centre = 0;
+    };
+
+    void lookAround(Engine& engine, double now);
+    Block schools(Engine& engine) const;
+    const Seen* chooseTarget(const Block& block);
+    void steer(InputSystem& input, Vec2 stick);
+    void holdFire(InputSystem& input, bool held);
+    void letGo(Engine& engine);
+
+    Settings settings_;
+    Status status_;
+    bool enabled_ = true;
+    std::vector<Seen> seen_;
+    ObjectRef target_;
+    double lastLook_ = -1;
+    int sweepSide_ = -1;
+    Vec2 sentStick_;
+    bool fireHeld_ = false;
+};
+
+}  // namespace pb
