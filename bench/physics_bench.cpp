@@ -1,11 +1,15 @@
 // The physics layer against raw Box2D on a battle's worth of bodies: 40 rag
 // dolls (11 parts, 10 hinges each) that are kicked, fall and tumble, and 100
 // kinematic walkers with a solid body box and a trigger reach, walking back and
-// forth through the dolls and three static schools. Ten simulated seconds
+// forth across the dolls and three static schools. Ten simulated seconds
 // (500 steps of 0.02 s) each way, with the same sub-steps and iterations. The
 // raw run is the baseline: the layer adds transform sync, pose write-back,
 // contact bookkeeping and hooks, and its own trigger pass for kinematic
 // against static, which Box2D does not do at all. Goal: layer / raw <= 1.25.
+//
+// Two cases: /0 "apart", as the game's layers have it (remains do not meet
+// living enemies), and /1 "together", every part pushed about by the walkers,
+// which is mostly Box2D's own work.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -34,10 +38,14 @@ constexpr int kFrames = 600;  // 10 s of 1/60 s frames
 constexpr float kStep = 0.02f;
 constexpr float kWalkLimit = 45.f;
 const pb::Vec2 kWalkerBox{0.5f, 1.6f};
-const pb::Vec2 kReachBox{1.2f, 1.0f};
-const pb::Vec2 kReachOffset{0.6f, 0.1f};
+const pb::Vec2 kReachBox{1.25f, 1.0f};
+const pb::Vec2 kReachOffset{0.625f, 0.125f};
 const float kWalkerY = 0.8f;
 const float kSchoolX[] = {-20.f, 0.f, 20.f};
+
+// Layers of the layer run; the raw run uses the same split as category bits.
+constexpr int kWalkerLayer = 8;
+constexpr int kRemainsLayer = 20;
 
 float walkerX(int i) {
     return -kWalkLimit + (2 * kWalkLimit) * (i + 0.5f) / kWalkers;
@@ -45,11 +53,14 @@ float walkerX(int i) {
 float walkerSpeed(int i) {
     return (i % 2 ? 1.f : -1.f) * (0.5f + 0.01f * (i % 50));
 }
+// Spread out and all kicked the same way, so the dolls seldom land on each
+// other: a pile-up is chaotic, and two runs that differ in the last bit of a
+// float would then fall asleep at very different times.
 pb::Vec2 dollAt(int i) {
-    return {-39.f + 2.f * i, 2.f + 1.5f * (i % 4)};
+    return {-80.f + 4.f * i, 2.f + 1.5f * (i % 4)};
 }
 pb::Vec2 dollKick(int i) {
-    return {i % 2 ? 3000.f : -3000.f, 8000.f};
+    return {2500.f + 250.f * (i % 3), 8000.f};
 }
 
 // ---- through the layer -------------------------------------------------------
@@ -91,6 +102,7 @@ class Kick : public pb::Component {
 };
 
 void buildLayerScene(pb::Scene& s, long& triggers) {
+    // Layers are the content's; set on every object of a doll or a walker.
     s.create("line").add<pb::BoxCollider>(pb::Vec2{200, 1});
     s.find("line")->transform().setPosition({0, -0.5f, 0});
     for (float x : kSchoolX) {
@@ -100,6 +112,7 @@ void buildLayerScene(pb::Scene& s, long& triggers) {
     }
     for (int i = 0; i < kDolls; ++i) {
         pb::SceneObject& doll = pbtest::buildRagDoll(s);
+        doll.setLayerRecursive(kRemainsLayer);
         pb::Vec2 at = dollAt(i);
         doll.transform().setPosition({at.x, at.y, 0});
         doll.add<Kick>(dollKick(i));
@@ -107,10 +120,12 @@ void buildLayerScene(pb::Scene& s, long& triggers) {
     for (int i = 0; i < kWalkers; ++i) {
         pb::SceneObject& root = s.create("Enemy");
         root.transform().setPosition({walkerX(i), kWalkerY, 0});
+        root.setLayer(kWalkerLayer);
         root.add<pb::Body>(pb::BodyType::Kinematic);
         root.add<pb::BoxCollider>(kWalkerBox);
         root.add<BenchWalker>(walkerSpeed(i));
         pb::SceneObject& logic = s.create("logic", &root);
+        logic.setLayer(kWalkerLayer);
         pb::BoxCollider& reach = logic.add<pb::BoxCollider>(kReachBox);
         reach.setOffset(kReachOffset);
         reach.setTrigger(true);
@@ -125,7 +140,10 @@ void BM_PhysicsLayer(benchmark::State& state) {
         state.PauseTiming();
         triggers = 0;
         auto engine = std::make_unique<pb::Engine>();
-        engine->addSystem(std::make_unique<pb::PhysicsWorld>());
+        pb::PhysicsWorld& physics = engine->addSystem(std::make_unique<pb::PhysicsWorld>());
+        physics.layers().define(kWalkerLayer, "ENEMY");
+        physics.layers().define(kRemainsLayer, "IgnorePlayerAndEnemy");
+        physics.layers().setCollides(kWalkerLayer, kRemainsLayer, state.range(0) != 0);
         engine->scenes().add("B", [&](pb::Scene& s) { buildLayerScene(s, triggers); });
         engine->loadSceneNow("B");
         state.ResumeTiming();
@@ -161,6 +179,15 @@ void setMass(b2Body* b, float mass) {
 
 void BM_RawBox2D(benchmark::State& state) {
     const pb::PhysicsSettings settings;
+    const bool together = state.range(0) != 0;
+    // Category bits: walkers 2, remains 4, the rest 1.
+    auto filter = [&](uint16_t category) {
+        b2Filter f;
+        f.categoryBits = category;
+        f.maskBits = 0xFFFF;
+        if (!together) f.maskBits = category == 2 ? 0xFFFB : category == 4 ? 0xFFFD : 0xFFFF;
+        return f;
+    };
     long triggers = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -168,23 +195,24 @@ void BM_RawBox2D(benchmark::State& state) {
         world->SetAutoClearForces(false);
         RawListener listener;
         world->SetContactListener(&listener);
-        b2BodyDef gd;
-        b2Body* anchor = world->CreateBody(&gd);
-        (void)anchor;
-        {
+        // The layer keeps one fixture-less body as the world's anchor point.
+        b2BodyDef anchor;
+        world->CreateBody(&anchor);
+        auto staticBox = [&](b2Vec2 at, b2Vec2 half) {
             b2BodyDef d;
-            d.position.Set(0, -0.5f);
+            d.position = at;
             b2PolygonShape box;
-            box.SetAsBox(100, 0.5f);
-            world->CreateBody(&d)->CreateFixture(&box, 1);
-        }
-        for (float x : kSchoolX) {
-            b2BodyDef d;
-            d.position.Set(x, 2);
-            b2PolygonShape box;
-            box.SetAsBox(2, 2);
-            world->CreateBody(&d)->CreateFixture(&box, 1);
-        }
+            box.SetAsBox(half.x, half.y);
+            b2FixtureDef fd;
+            fd.shape = &box;
+            fd.density = 1;
+            fd.friction = settings.defaultFriction;
+            fd.filter = filter(1);
+            world->CreateBody(&d)->CreateFixture(&fd);
+        };
+        staticBox({0, -0.5f}, {100, 0.5f});
+        for (float x : kSchoolX)
+            staticBox({x, 2}, {2, 2});
         std::vector<b2Body*> torsos;
         for (int i = 0; i < kDolls; ++i) {
             pb::Vec2 at = dollAt(i);
@@ -207,6 +235,7 @@ void BM_RawBox2D(benchmark::State& state) {
                 }
                 fd.density = 1;
                 fd.friction = settings.defaultFriction;
+                fd.filter = filter(4);
                 b->CreateFixture(&fd);
                 setMass(b, pbtest::kRagDollPartMass);
                 parts.push_back(b);
@@ -216,8 +245,8 @@ void BM_RawBox2D(benchmark::State& state) {
                 jd.Initialize(parts[h.parent], parts[h.part],
                               b2Vec2(at.x + h.anchor.x, at.y + h.anchor.y));
                 jd.enableLimit = true;
-                jd.lowerAngle = h.lower * b2_pi / 180;
-                jd.upperAngle = h.upper * b2_pi / 180;
+                jd.lowerAngle = h.lower * pb::kDegToRad;
+                jd.upperAngle = h.upper * pb::kDegToRad;
                 jd.enableMotor = true;
                 jd.motorSpeed = 0;
                 jd.maxMotorTorque = pbtest::kRagDollFriction;
@@ -227,6 +256,7 @@ void BM_RawBox2D(benchmark::State& state) {
         }
         std::vector<b2Body*> walkers;
         std::vector<float> speeds;
+        std::vector<b2Vec2> targets;  // where each walker's script puts it
         for (int i = 0; i < kWalkers; ++i) {
             b2BodyDef d;
             d.type = b2_kinematicBody;
@@ -234,16 +264,23 @@ void BM_RawBox2D(benchmark::State& state) {
             b2Body* b = world->CreateBody(&d);
             b2PolygonShape body;
             body.SetAsBox(kWalkerBox.x / 2, kWalkerBox.y / 2);
-            b->CreateFixture(&body, 1);
+            b2FixtureDef bd;
+            bd.shape = &body;
+            bd.density = 1;
+            bd.friction = settings.defaultFriction;
+            bd.filter = filter(2);
+            b->CreateFixture(&bd);
             b2PolygonShape reach;
             reach.SetAsBox(kReachBox.x / 2, kReachBox.y / 2, b2Vec2(kReachOffset.x, kReachOffset.y),
                            0);
             b2FixtureDef fd;
             fd.shape = &reach;
             fd.isSensor = true;
+            fd.filter = filter(2);
             b->CreateFixture(&fd);
             walkers.push_back(b);
             speeds.push_back(walkerSpeed(i));
+            targets.push_back(d.position);
         }
         state.ResumeTiming();
 
@@ -253,11 +290,19 @@ void BM_RawBox2D(benchmark::State& state) {
             if (step == 0)
                 for (int i = 0; i < kDolls; ++i)
                     torsos[i]->ApplyForceToCenter(b2Vec2(dollKick(i).x, dollKick(i).y), true);
+            // The walkers' script moves them as the layer's walkers are moved, and
+            // they are swept there by velocity, as the layer sweeps them.
             for (int i = 0; i < kWalkers; ++i) {
-                float x = walkers[i]->GetPosition().x;
+                float x = targets[i].x;
                 if ((x > kWalkLimit && speeds[i] > 0) || (x < -kWalkLimit && speeds[i] < 0))
                     speeds[i] = -speeds[i];
-                walkers[i]->SetLinearVelocity(b2Vec2(speeds[i], 0));
+                targets[i].x = x + speeds[i] * kStep;
+                // The layer places a body that moves before its first step.
+                if (step == 0)
+                    walkers[i]->SetTransform(targets[i], 0);
+                else
+                    walkers[i]->SetLinearVelocity((1.f / kStep) *
+                                                  (targets[i] - walkers[i]->GetPosition()));
             }
             for (int s = 0; s < n; ++s)
                 world->Step(h, settings.velocityIterations, settings.positionIterations);
@@ -272,22 +317,20 @@ void BM_RawBox2D(benchmark::State& state) {
     state.counters["reachBegins"] = static_cast<double>(triggers);
 }
 
-// Prints the ratio of the two runs after the usual table, from the median and
-// from the fastest repetition of each (the machine may be busy with other work;
-// the fastest runs are the least disturbed).
+// Prints the ratio of the two runs of each case after the usual table, from
+// the median and from the fastest repetition of each (the machine may be busy
+// with other work; the fastest runs are the least disturbed).
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration)
-                times_[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+                times_[r.run_name.function_name][r.run_name.args].push_back(
+                    r.GetAdjustedRealTime());
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        auto layer = times_.find("BM_PhysicsLayer");
-        auto raw = times_.find("BM_RawBox2D");
-        if (layer == times_.end() || raw == times_.end()) return;
         auto median = [](std::vector<double> v) {
             std::sort(v.begin(), v.end());
             return v[v.size() / 2];
@@ -295,25 +338,36 @@ class RatioReporter : public benchmark::ConsoleReporter {
         auto best = [](const std::vector<double>& v) {
             return *std::min_element(v.begin(), v.end());
         };
-        std::printf("raw Box2D: median %.1f ms, best %.1f ms\n", median(raw->second),
-                    best(raw->second));
-        std::printf("physics layer: median %.1f ms, best %.1f ms\n", median(layer->second),
-                    best(layer->second));
-        std::printf("physics layer / raw Box2D: median %.3f, best %.3f (goal <= 1.25)\n",
-                    median(layer->second) / median(raw->second),
-                    best(layer->second) / best(raw->second));
+        for (const auto& [args, layer] : times_["BM_PhysicsLayer"]) {
+            auto raw = times_["BM_RawBox2D"].find(args);
+            if (raw == times_["BM_RawBox2D"].end()) continue;
+            std::printf(
+                "%s: raw Box2D %.1f ms (best %.1f), layer %.1f ms (best %.1f), "
+                "layer / raw %.3f (best %.3f; goal <= 1.25)\n",
+                args == "0" ? "apart" : "together", median(raw->second), best(raw->second),
+                median(layer), best(layer), median(layer) / median(raw->second),
+                best(layer) / best(raw->second));
+        }
     }
 
   private:
-    std::map<std::string, std::vector<double>> times_;
+    std::map<std::string, std::map<std::string, std::vector<double>>> times_;
 };
 
 }  // namespace
 
 // One run is 10 simulated seconds; repetitions interleave the two so that
 // both see the same machine.
-BENCHMARK(BM_RawBox2D)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->UseRealTime();
+BENCHMARK(BM_RawBox2D)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->UseRealTime();
 BENCHMARK(BM_PhysicsLayer)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(9)

@@ -74,8 +74,12 @@ class Collider : public Component {
     uint32_t id_;
     uint32_t serial_ = 0;  // bumps every time the shape goes into the world
     uint32_t syncedVersion_ = 0;
+    uint64_t attachedStep_ = 0;
     int index_ = -1;
     bool wanted_ = false;  // enabled on an active object
+    bool gone_ = false;    // on its way out, as of the last trigger pass
+    int treeProxy_ = -1;   // in the world's tree of colliders that physics does not move
+    Vec2 boxLo_, boxHi_;   // their tight bounds, as of the last trigger pass
 };
 
 }  // namespace pb

@@ -28,6 +28,15 @@ Collider* colliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
 
+// The layer rides in the fixture's category bits (the simulation's own
+// category filtering is not used), so filtering reads no scene objects.
+uint16_t layerBits(int layer) {
+    return layer >= 0 && layer < Layers::kCount ? static_cast<uint16_t>(layer) : 0xFFFF;
+}
+int layerOf(const b2Fixture* f) {
+    return f->GetFilterData().categoryBits;
+}
+
 int depthOf(const SceneObject& o) {
     int d = 0;
     for (const SceneObject* p = o.parent(); p; p = p->parent())
@@ -93,6 +102,14 @@ void writeShape(const Collider::Outline& o, b2Shape* shape) {
         pts[i] = toB2(o.points[i]);
         Vec2 a = o.points[i], b = o.points[(i + 1) % o.count];
         area += cross(a, b);
+    }
+    // A rectangle that is only scaled or mirrored into the body's frame: the
+    // exact box, with its centre exactly where it is.
+    Vec2 e1 = o.points[1] - o.points[0], e2 = o.points[3] - o.points[0];
+    if (o.count == 4 && e1.y == 0 && e2.x == 0 && std::abs(area) >= 1e-4f) {
+        Vec2 c = (o.points[0] + o.points[2]) * 0.5f;
+        p->SetAsBox(std::abs(e1.x) * 0.5f, std::abs(e2.y) * 0.5f, toB2(c), 0);
+        return;
     }
     if (std::abs(area) < 1e-4f) {
         Vec2 c{};
@@ -190,6 +207,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
     std::vector<Body*> bodies;  // parents before children, for writing poses back
     bool bodiesUnsorted = false;
     std::vector<Collider*> colliders;
+    b2DynamicTree fixedTree;  // colliders on kinematic and static bodies
     std::vector<Hinge*> pendingHinges;
     std::unordered_map<uint64_t, Pair> pairs;
     std::vector<Record> records;
@@ -201,6 +219,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
     bool stepping = false;
     bool debug = false;
     uint32_t pass = 0;
+    uint64_t stepCount = 0;
 
     static uint64_t key(const Collider* x, const Collider* y) {
         uint32_t i = x->id_, j = y->id_;
@@ -211,7 +230,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
     // ---- simulation callbacks: record only --------------------------------
 
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
-        return layers.collides(colliderOf(fa)->object().layer(), colliderOf(fb)->object().layer());
+        return layers.collides(layerOf(fa), layerOf(fb));
     }
 
     static void describe(b2Contact* c, Pair& p, bool geometry) {
@@ -615,9 +634,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         fd.friction = c.friction_ < 0 ? settings.defaultFriction : c.friction_;
         fd.restitution = c.bounciness_ < 0 ? settings.defaultBounciness : c.bounciness_;
         fd.isSensor = c.trigger_;
+        fd.filter.categoryBits = layerBits(c.object().layer());
+        fd.filter.maskBits = 0xFFFF;
         fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
         c.fixture_ = opaque(nb->CreateFixture(&fd));
         ++c.serial_;
+        c.attachedStep_ = stepCount;
         c.syncedVersion_ = t.version();
         c.index_ = static_cast<int>(colliders.size());
         colliders.push_back(&c);
@@ -633,6 +655,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
             return;
         }
         endPairsOf(c);
+        leaveFixedTree(c);
         b2Fixture* f = native(c.fixture_);
         b2Body* nb = f->GetBody();
         nb->SetAwake(true);
@@ -863,7 +886,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
 
     // Trigger overlaps between two non-dynamic bodies, which the simulation
     // itself never pairs: an enemy's kinematic reach against a static school.
-    struct OverlapPass final : b2QueryCallback {
+    struct OverlapPass final {
         Impl& w;
         Collider* c = nullptr;
         b2Fixture* f = nullptr;
@@ -871,18 +894,19 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         b2AABB box;  // the trigger's own, tight
         bool exactBox = false;
         explicit OverlapPass(Impl& impl) : w(impl) {}
-        bool ReportFixture(b2Fixture* g) override {
+        bool QueryCallback(int32 proxy) {
+            auto* g = static_cast<b2Fixture*>(w.fixedTree.GetUserData(proxy));
             if (g == f) return true;
             b2Body* gb = g->GetBody();
-            if (gb == body || gb->GetType() == b2_dynamicBody) return true;
-            // The broad phase answers with padded boxes; most are rejected by
-            // the tight ones before the exact test.
-            b2AABB gbox;
-            g->GetShape()->ComputeAABB(&gbox, gb->GetTransform(), 0);
-            if (!b2TestOverlap(box, gbox)) return true;
+            if (gb == body) return true;
+            // The tree answers with padded boxes; most are rejected by the
+            // tight ones before the exact test.
             Collider* o = colliderOf(g);
-            if (!w.layers.collides(c->object().layer(), o->object().layer())) return true;
-            if (colliderGone(*o) || jointedWithoutCollision(body, gb)) return true;
+            if (box.upperBound.x < o->boxLo_.x || o->boxHi_.x < box.lowerBound.x ||
+                box.upperBound.y < o->boxLo_.y || o->boxHi_.y < box.lowerBound.y)
+                return true;
+            if (!w.layers.collides(layerOf(f), layerOf(g))) return true;
+            if (o->gone_ || jointedWithoutCollision(body, gb)) return true;
             // Two upright boxes overlap exactly when their boxes do; only other
             // shapes need the exact test.
             bool boxes = exactBox && isUprightBox(g, gb);
@@ -907,21 +931,47 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         }
     };
 
+    void leaveFixedTree(Collider& c) {
+        if (c.treeProxy_ < 0) return;
+        fixedTree.DestroyProxy(c.treeProxy_);
+        c.treeProxy_ = -1;
+    }
+
     void overlapPass() {
         ++pass;
+        // The colliders on bodies that physics does not move have a tree of
+        // their own, so these queries never wade through rag-doll parts.
+        // No hooks run in this pass: whether a collider is on its way out is
+        // looked up once.
+        for (Collider* c : colliders) {
+            b2Fixture* f = native(c->fixture_);
+            b2Body* nb = f->GetBody();
+            if (nb->GetType() == b2_dynamicBody || !nb->IsEnabled()) {
+                leaveFixedTree(*c);
+                continue;
+            }
+            c->gone_ = colliderGone(*c);
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, nb->GetTransform(), 0);
+            c->boxLo_ = fromB2(box.lowerBound);
+            c->boxHi_ = fromB2(box.upperBound);
+            if (c->treeProxy_ < 0)
+                c->treeProxy_ = fixedTree.CreateProxy(box, f);
+            else
+                fixedTree.MoveProxy(c->treeProxy_, box, b2Vec2_zero);
+        }
         OverlapPass q(*this);
         for (size_t i = 0; i < colliders.size(); ++i) {
             Collider* c = colliders[i];
-            if (!c->trigger_) continue;
+            if (!c->trigger_ || c->treeProxy_ < 0 || c->gone_) continue;
             b2Fixture* f = native(c->fixture_);
-            b2Body* nb = f->GetBody();
-            if (nb->GetType() == b2_dynamicBody || !nb->IsEnabled() || colliderGone(*c)) continue;
             q.c = c;
             q.f = f;
-            q.body = nb;
-            f->GetShape()->ComputeAABB(&q.box, nb->GetTransform(), 0);
-            q.exactBox = isUprightBox(f, nb);
-            world.QueryAABB(&q, q.box);
+            q.body = f->GetBody();
+            q.box.lowerBound = toB2(c->boxLo_);
+            q.box.upperBound = toB2(c->boxHi_);
+            q.exactBox = isUprightBox(f, q.body);
+            fixedTree.Query(&q, q.box);
         }
     }
 
@@ -1033,7 +1083,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
     void step(float dt) {
         if (layers.version() != layersSeen) {
             layersSeen = layers.version();
+            // Shapes made since the last step have no contacts yet and are
+            // paired afresh anyway.
             for (Collider* c : colliders) {
+                if (c->attachedStep_ >= stepCount) continue;
                 b2Fixture* f = native(c->fixture_);
                 f->Refilter();
                 f->GetBody()->SetAwake(true);
@@ -1052,6 +1105,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         processRecords();
         overlapPass();
         contactsAfterStep();
+        ++stepCount;
     }
 
     // ---- queries ------------------------------------------------------------
@@ -1306,7 +1360,9 @@ void PhysicsWorld::layerChanged(SceneObject& object) {
         b2Fixture* f = native(c->fixture_);
         // Contacts that no longer meet go at the next step, with End; new
         // pairs are found in the same step.
-        f->Refilter();
+        b2Filter filter = f->GetFilterData();
+        filter.categoryBits = layerBits(object.layer());
+        f->SetFilterData(filter);
         f->GetBody()->SetAwake(true);
     }
 }
