@@ -336,10 +336,11 @@ std::string InputSystem::deferKey(const InputEvent& e) const {
         case K::PointerDown:
         case K::PointerMove:
         case K::PointerUp:
-            return "p" + std::to_string(e.pointerId);
+            // Built by appending: g++ 12 warns wrongly (-Wrestrict) on "p" + string.
+            return std::string("p").append(std::to_string(e.pointerId));
         case K::ControlPress:
         case K::ControlRelease:
-            return "c" + e.control;
+            return std::string("c").append(e.control);
         case K::StickAxis:
             return "s";
         case K::FocusLost:
