@@ -4,6 +4,7 @@
 
 #include "abilities/sputnikCount.h"
 #include "bus/FireButton.h"
+#include "enemies/Enemy.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -15,6 +16,7 @@
 #include "services/AudioManager.h"
 #include "state/CameraFollow.h"
 #include "state/PlayerController.h"
+#include "weapons/Bomb.h"
 
 namespace pb {
 namespace {
@@ -127,7 +129,17 @@ void BusController::shoot() {
 void BusController::fireWeapon(int alteration) {
     // The weapon of each bus joins this dispatch when its component exists;
     // until then a shot goes through the motions and fires nothing.
-    (void)alteration;
+    switch (CurrentWeapon) {
+        case Weapons::Bomb:
+            if (Bomb* bomb = bombManager ? bombManager->get<Bomb>() : nullptr) {
+                if (alteration == 0) bomb->Shoot();
+                if (alteration == 1) bomb->ShootFire();
+                if (alteration == 2) bomb->ShootSplit();
+            }
+            break;
+        default:
+            break;
+    }
 }
 
 void BusController::CompleteActionsAfterFiring() {
@@ -153,6 +165,9 @@ void BusController::takeDamage(float amount) {
 
 void BusController::DeathActions() {
     play("Explosion1");
+    // The enemies have won: every one left stops and cheers.
+    for (SceneObject* logic : scene().findAllWithTag("logic"))
+        if (auto* enemy = logic->get<Enemy>()) enemy->winAnimation();
     if (!particleOnDeath.empty()) spawn(particleOnDeath, transform().position());
     if (SceneObject* p = player.get()) p->setActive(false);
     CameraFollow* camera = cameraFollow ? cameraFollow->get<CameraFollow>() : nullptr;

@@ -1,12 +1,15 @@
 #include "enemies/EnemyQueries.h"
 
+#include "enemies/Enemy.h"
 #include "platform/engine/SceneObject.h"
 
 namespace pb {
 
-SceneObject* aliveEnemyCentre(SceneObject& /*logic*/) {
-    // No enemy kind is in the game yet, so no logic object holds a living one.
-    return nullptr;
+SceneObject* aliveEnemyCentre(SceneObject& logic) {
+    Enemy* enemy = logic.get<Enemy>();
+    if (!enemy || enemy->isDead) return nullptr;
+    Transform* centre = enemy->CenterOfEnemy();
+    return centre ? &centre->owner() : nullptr;
 }
 
 }  // namespace pb

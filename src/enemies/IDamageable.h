@@ -6,7 +6,7 @@ namespace pb {
 // on the object of a collider their reach touches and hit it only while it can
 // be damaged.
 class IDamageable {
-public:
+  public:
     virtual ~IDamageable() = default;
     virtual bool CanBeDamaged() const = 0;
     virtual void setCanBeDamaged(bool can) = 0;

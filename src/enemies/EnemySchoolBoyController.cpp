@@ -1,0 +1,40 @@
+#include "enemies/EnemySchoolBoyController.h"
+
+#include "enemies/EnemyLinks.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
+#include "platform/physics/Body.h"
+
+namespace pb {
+
+void EnemySchoolBoyController::onStart() {
+    play("LaughSchoolBoy" + std::to_string(Random::range(1, 3)));
+}
+
+void EnemySchoolBoyController::playHitSound() {
+    play("Impact" + std::to_string(Random::range(1, 3)));
+}
+
+void EnemySchoolBoyController::Die(bool, bool, bool) {
+    if (isDead) return;
+    Vec3 at = transform().position();
+    Templates& templates = engine().templates();
+    if (!schoolBoyBlood.empty()) templates.spawn(schoolBoyBlood, at);
+    if (!backPackToThow.empty())
+        if (SceneObject* pack = templates.spawn(backPackToThow, at))
+            if (auto* body = pack->get<Body>()) {
+                body->addTorque(kBackpackTorque);
+                float x = Random::range(0, 2) == 0 ? kBackpackX : -kBackpackX;
+                body->addForce({x, kBackpackY});
+            }
+    SceneObject* root = mainObject();
+    if (!isMenu && root) enemylinks::deleteTab(*root);
+    setIsDead(true);
+    if (enemylinks::tutorialWaitsForKill() && root &&
+        root->name.find("FINISHER") != std::string::npos)
+        enemylinks::tutorialAfterKilling(scene());
+    // Nothing is left of him but the blood and the backpack.
+    if (root) scene().destroy(root);
+}
+
+}  // namespace pb
