@@ -6,6 +6,7 @@
 
 #include "bus/BusController.h"
 #include "bus/ParachuteRopes.h"
+#include "content/templates/WeaponTemplates.h"
 #include "platform/device/Paths.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -185,6 +186,11 @@ SceneObject& buildBus(Scene& scene, int index, const BusTable& table) {
     controller.particleOnDeath = "BusExplosion";
 
     if (art) {
+        if (data.weapon == BusController::Weapons::Bomb)
+            if (SceneObject* drop = art->findChild("Body/DropPoint")) {
+                mountBomb(*drop, bus);
+                controller.bombManager = drop;
+            }
         if (SceneObject* characters = art->findChild("Body/Characters")) {
             characters->tag = "character";
             characters->add<Animator>().setController(driverController());

@@ -37,8 +37,20 @@ bool Device::networkReachable() {
 bool Device::hapticsSupported() {
     if (haptics_) return *haptics_;
     if (headless_) return false;
-    if (SDL_WasInit(SDL_INIT_HAPTIC) == 0 && SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) return false;
-    return SDL_NumHaptics() > 0;
+    if ((SDL_WasInit(SDL_INIT_HAPTIC) || SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0) &&
+        SDL_NumHaptics() > 0)
+        return true;
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        return false;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (!SDL_IsGameController(i)) continue;
+        SDL_GameController* pad = SDL_GameControllerOpen(i);
+        if (!pad) continue;
+        bool rumbles = SDL_GameControllerHasRumble(pad) == SDL_TRUE;
+        SDL_GameControllerClose(pad);
+        if (rumbles) return true;
+    }
+    return false;
 }
 
 long long Device::nowEpochSeconds() {

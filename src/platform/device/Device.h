@@ -21,8 +21,9 @@ class Device {
     static bool networkReachable();
     static void setOfflineOverride(bool offline) { offline_ = offline; }
 
-    // Whether the device can give haptic feedback (a rumble-capable device on
-    // desktops; never in headless runs unless a test says so).
+    // Whether the device can give haptic feedback (a rumble-capable haptic
+    // device or game controller on desktops; never in headless runs unless a
+    // test says so).
     static bool hapticsSupported();
     static void setHapticsOverride(std::optional<bool> supported) { haptics_ = supported; }
 
@@ -44,6 +45,7 @@ class Device {
 
     // Headless runs never ask SDL about devices.
     static void setHeadless(bool headless) { headless_ = headless; }
+    static bool headless() { return headless_; }
 
   private:
     static inline std::optional<Language> language_;
