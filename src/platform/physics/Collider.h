@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "platform/engine/Component.h"
@@ -76,10 +77,10 @@ class Collider : public Component {
     uint32_t syncedVersion_ = 0;
     uint64_t attachedStep_ = 0;
     int index_ = -1;
-    bool wanted_ = false;  // enabled on an active object
-    bool gone_ = false;    // on its way out, as of the last trigger pass
-    int treeProxy_ = -1;   // in the world's tree of colliders that physics does not move
-    Vec2 boxLo_, boxHi_;   // their tight bounds, as of the last trigger pass
+    bool wanted_ = false;          // enabled on an active object
+    Vec2 boxLo_, boxHi_;           // tight bounds, as of the last trigger pass
+    std::array<float, 13> key_{};  // what toBody_ was made from, when that is simple
+    bool keyValid_ = false;
 };
 
 }  // namespace pb

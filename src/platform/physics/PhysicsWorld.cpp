@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <numbers>
 #include <unordered_map>
 
@@ -207,7 +208,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
     std::vector<Body*> bodies;  // parents before children, for writing poses back
     bool bodiesUnsorted = false;
     std::vector<Collider*> colliders;
-    b2DynamicTree fixedTree;  // colliders on kinematic and static bodies
+    std::vector<Collider*> sweepList;  // colliders on kinematic and static bodies
     std::vector<Hinge*> pendingHinges;
     std::unordered_map<uint64_t, Pair> pairs;
     std::vector<Record> records;
@@ -357,6 +358,24 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
                 else
                     c->onCollisionEnd(col);
             }
+            if (!obj.activeInHierarchy()) break;
+        }
+    }
+
+    // Stay runs for every touching pair every step: the pair was checked for
+    // objects on their way out already, and the collider and its body are
+    // skipped at once (they have no contact hooks).
+    static void callStay(SceneObject& obj, bool trigger, Collider& other, const Collision& col,
+                         const Component* skipA, const Component* skipB) {
+        if (!obj.activeInHierarchy()) return;
+        const auto& comps = obj.components();
+        for (size_t i = 0; i < comps.size(); ++i) {
+            Component* c = comps[i].get();
+            if (c == skipA || c == skipB || c->destroyed() || !c->isActiveAndEnabled()) continue;
+            if (trigger)
+                c->onTriggerStay(other);
+            else
+                c->onCollisionStay(col);
             if (!obj.activeInHierarchy()) break;
         }
     }
@@ -623,6 +642,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         }
         c.toBody_ = relativeTo(pose, t.world2D());
         c.parentSeen_ = c.object().parent();
+        c.keyValid_ = false;
         Collider::Outline o = c.outline(c.toBody_);
         b2PolygonShape poly;
         b2CircleShape circle;
@@ -655,7 +675,6 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
             return;
         }
         endPairsOf(c);
-        leaveFixedTree(c);
         b2Fixture* f = native(c.fixture_);
         b2Body* nb = f->GetBody();
         nb->SetAwake(true);
@@ -697,6 +716,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
     void reshapeCollider(Collider& c) {
         if (!c.fixture_) return;
         c.toBody_ = relativeTo(framePose(c), c.transform().world2D());
+        c.keyValid_ = false;
         rewriteShape(c);
     }
 
@@ -801,6 +821,28 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         b.mirrored_ = t.mirrored();
     }
 
+    // What a collider's frame in its body depends on, for the two common
+    // chains: the collider on its body's own root object, or on a direct child
+    // of it, with no tilt other than half turns. Moving or turning the body
+    // then leaves the frame alone, and nothing needs working out.
+    static bool shapeKey(const Collider& c, std::array<float, 13>& k) {
+        const Body* b = c.body_;
+        if (!b) return false;
+        const SceneObject& o = c.object();
+        const SceneObject& bo = b->object();
+        if (bo.parent()) return false;
+        auto halfTurn = [](float a) { return a == 0 || a == 180 || a == -180; };
+        Vec3 e = bo.transform().localEuler(), s = bo.transform().localScale();
+        if (!halfTurn(e.x) || !halfTurn(e.y)) return false;
+        k = {e.x, e.y, s.x, s.y, s.z, 0, 0, 0, 0, 0, 0, 0, 0};
+        if (&bo == &o) return true;
+        if (o.parent() != &bo) return false;
+        const Transform& t = o.transform();
+        Vec3 lp = t.localPosition(), le = t.localEuler(), ls = t.localScale();
+        k = {e.x, e.y, s.x, s.y, s.z, lp.x, lp.y, le.x, le.y, le.z, ls.x, ls.y, ls.z};
+        return true;
+    }
+
     void syncCollider(Collider& c) {
         const Transform& t = c.transform();
         const SceneObject* parent = c.object().parent();
@@ -811,6 +853,14 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
             return;
         }
         c.parentSeen_ = parent;
+        std::array<float, 13> k{};
+        bool simple = shapeKey(c, k);
+        if (simple && c.keyValid_ && k == c.key_) {
+            c.syncedVersion_ = t.version();
+            return;
+        }
+        c.key_ = k;
+        c.keyValid_ = simple;
         Pose pose = framePose(c);
         if (c.ownBody_) {
             b2Body* own = native(c.ownBody_);
@@ -886,92 +936,66 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
 
     // Trigger overlaps between two non-dynamic bodies, which the simulation
     // itself never pairs: an enemy's kinematic reach against a static school.
-    struct OverlapPass final {
-        Impl& w;
-        Collider* c = nullptr;
-        b2Fixture* f = nullptr;
-        b2Body* body = nullptr;
-        b2AABB box;  // the trigger's own, tight
-        bool exactBox = false;
-        explicit OverlapPass(Impl& impl) : w(impl) {}
-        bool QueryCallback(int32 proxy) {
-            auto* g = static_cast<b2Fixture*>(w.fixedTree.GetUserData(proxy));
-            if (g == f) return true;
-            b2Body* gb = g->GetBody();
-            if (gb == body) return true;
-            // The tree answers with padded boxes; most are rejected by the
-            // tight ones before the exact test.
-            Collider* o = colliderOf(g);
-            if (box.upperBound.x < o->boxLo_.x || o->boxHi_.x < box.lowerBound.x ||
-                box.upperBound.y < o->boxLo_.y || o->boxHi_.y < box.lowerBound.y)
-                return true;
-            if (!w.layers.collides(layerOf(f), layerOf(g))) return true;
-            if (o->gone_ || jointedWithoutCollision(body, gb)) return true;
-            // Two upright boxes overlap exactly when their boxes do; only other
-            // shapes need the exact test.
-            bool boxes = exactBox && isUprightBox(g, gb);
-            if (!boxes && !b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, body->GetTransform(),
-                                         gb->GetTransform()))
-                return true;
-            auto [it, inserted] = w.pairs.try_emplace(key(c, o));
-            Pair& p = it->second;
-            if (inserted) {
-                p.a = c->id_ < o->id_ ? c : o;
-                p.b = p.a == c ? o : c;
-                p.trigger = true;
-                p.manual = true;
-                p.seen = w.pass;
-                w.queueBegin(p);
-            } else if (!p.contact) {
-                p.manual = true;
-                p.orphan = false;
-                p.seen = w.pass;
-            }
-            return true;
-        }
-    };
-
-    void leaveFixedTree(Collider& c) {
-        if (c.treeProxy_ < 0) return;
-        fixedTree.DestroyProxy(c.treeProxy_);
-        c.treeProxy_ = -1;
-    }
-
+    // The colliders on bodies that physics does not move are swept along x
+    // (the game's world is wide and flat, so few boxes share an x range), which
+    // never wades through the rag-doll parts of the simulation's own tree.
     void overlapPass() {
         ++pass;
-        // The colliders on bodies that physics does not move have a tree of
-        // their own, so these queries never wade through rag-doll parts.
         // No hooks run in this pass: whether a collider is on its way out is
         // looked up once.
+        sweepList.clear();
         for (Collider* c : colliders) {
             b2Fixture* f = native(c->fixture_);
             b2Body* nb = f->GetBody();
-            if (nb->GetType() == b2_dynamicBody || !nb->IsEnabled()) {
-                leaveFixedTree(*c);
-                continue;
-            }
-            c->gone_ = colliderGone(*c);
+            if (nb->GetType() == b2_dynamicBody || !nb->IsEnabled() || colliderGone(*c)) continue;
             b2AABB box;
             f->GetShape()->ComputeAABB(&box, nb->GetTransform(), 0);
             c->boxLo_ = fromB2(box.lowerBound);
             c->boxHi_ = fromB2(box.upperBound);
-            if (c->treeProxy_ < 0)
-                c->treeProxy_ = fixedTree.CreateProxy(box, f);
-            else
-                fixedTree.MoveProxy(c->treeProxy_, box, b2Vec2_zero);
+            sweepList.push_back(c);
         }
-        OverlapPass q(*this);
-        for (size_t i = 0; i < colliders.size(); ++i) {
-            Collider* c = colliders[i];
-            if (!c->trigger_ || c->treeProxy_ < 0 || c->gone_) continue;
-            b2Fixture* f = native(c->fixture_);
-            q.c = c;
-            q.f = f;
-            q.body = f->GetBody();
-            q.box.lowerBound = toB2(c->boxLo_);
-            q.box.upperBound = toB2(c->boxHi_);
-            q.exactBox = isUprightBox(f, q.body);
-            fixedTree.Query(&q, q.box);
+        std::sort(sweepList.begin(), sweepList.end(), [](const Collider* x, const Collider* y) {
+            return x->boxLo_.x < y->boxLo_.x || (x->boxLo_.x == y->boxLo_.x && x->id_ < y->id_);
+        });
+        const size_t n = sweepList.size();
+        for (size_t i = 0; i < n; ++i) {
+            Collider* c = sweepList[i];
+            for (size_t j = i + 1; j < n; ++j) {
+                Collider* o = sweepList[j];
+                if (o->boxLo_.x > c->boxHi_.x) break;
+                if (!c->trigger_ && !o->trigger_) continue;
+                if (c->boxHi_.y < o->boxLo_.y || o->boxHi_.y < c->boxLo_.y) continue;
+                overlapCandidate(c, o);
+            }
+        }
+    }
+
+    void overlapCandidate(Collider* c, Collider* o) {
+        b2Fixture* f = native(c->fixture_);
+        b2Fixture* g = native(o->fixture_);
+        b2Body* body = f->GetBody();
+        b2Body* gb = g->GetBody();
+        if (gb == body || !layers.collides(layerOf(f), layerOf(g))) return;
+        if (jointedWithoutCollision(body, gb)) return;
+        // Two upright boxes overlap exactly when their bounds do; only other
+        // shapes need the exact test.
+        bool boxes = isUprightBox(f, body) && isUprightBox(g, gb);
+        if (!boxes && !b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, body->GetTransform(),
+                                     gb->GetTransform()))
+            return;
+        auto [it, inserted] = pairs.try_emplace(key(c, o));
+        Pair& p = it->second;
+        if (inserted) {
+            p.a = c->id_ < o->id_ ? c : o;
+            p.b = p.a == c ? o : c;
+            p.trigger = true;
+            p.manual = true;
+            p.seen = pass;
+            queueBegin(p);
+        } else if (!p.contact) {
+            p.manual = true;
+            p.orphan = false;
+            p.seen = pass;
         }
     }
 
@@ -1074,10 +1098,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
                     col.points[i].normal = col.normal;
             }
         }
-        callHooks(self.object(), Kind::Stay, p.trigger, other, col);
-        if (Body* b = self.body_)
-            if (&b->object() != &self.object())
-                callHooks(b->object(), Kind::Stay, p.trigger, other, col);
+        Body* b = self.body_;
+        callStay(self.object(), p.trigger, other, col, &self, b);
+        if (b && &b->object() != &self.object())
+            callStay(b->object(), p.trigger, other, col, b, nullptr);
     }
 
     void step(float dt) {

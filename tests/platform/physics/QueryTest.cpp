@@ -142,6 +142,36 @@ TEST(Queries, AColliderUnderAMirroredParentIsMirrored) {
     }
 }
 
+TEST(Queries, CollidersFollowTheirObjectsMovedByCodeOrAnimation) {
+    PhysicsFixture w;
+    SceneObject& enemy = w.object("Enemy", {0, 0});
+    enemy.add<Body>(BodyType::Kinematic);
+    SceneObject& arm = w.object("arm", {0, 0}, &enemy);
+    arm.add<BoxCollider>(Vec2{1, 0.2f}).setOffset({0.5f, 0});
+    w.steps(1);
+    EXPECT_EQ(w.physics->overlapPoint({0.9f, 0}).size(), 1u);
+    // The body walks and the arm swings up (its own pose in the body changes).
+    enemy.transform().setPosition({5, 0, 0});
+    arm.transform().setLocalEuler({0, 0, 90});
+    w.steps(1);
+    EXPECT_TRUE(w.physics->overlapPoint({5.9f, 0}).empty());
+    EXPECT_EQ(w.physics->overlapPoint({5, 0.9f}).size(), 1u);
+    // Only the body moves: the arm keeps its pose in it.
+    enemy.transform().setPosition({8, 1, 0});
+    w.steps(1);
+    EXPECT_EQ(w.physics->overlapPoint({8, 1.9f}).size(), 1u);
+    // A scale on the body reaches the shape too.
+    enemy.transform().setLocalScale({2, 2, 1});
+    w.steps(1);
+    EXPECT_EQ(w.physics->overlapPoint({8, 2.8f}).size(), 1u);
+    // And moved under another parent, it leaves the body: fixed in the world.
+    SceneObject& stand = w.object("stand", {0, 0});
+    arm.setParent(&stand, true);
+    w.steps(1);
+    EXPECT_EQ(arm.get<BoxCollider>()->attachedBody(), nullptr);
+    EXPECT_EQ(w.physics->overlapPoint({8, 2.8f}).size(), 1u);
+}
+
 TEST(Queries, ScaledParentsScaleShapes) {
     PhysicsFixture w;
     SceneObject& root = w.object("big", {0, 0});
