@@ -336,11 +336,10 @@ std::string InputSystem::deferKey(const InputEvent& e) const {
         case K::PointerDown:
         case K::PointerMove:
         case K::PointerUp:
-            // Built by appending: g++ 12 warns wrongly (-Wrestrict) on "p" + string.
-            return std::string("p").append(std::to_string(e.pointerId));
+            return "p" + std::to_string(e.pointerId);
         case K::ControlPress:
         case K::ControlRelease:
-            return std::string("c").append(e.control);
+            return "c" + e.control;
         case K::StickAxis:
             return "s";
         case K::FocusLost:
