@@ -18,11 +18,16 @@
 namespace pb {
 namespace {
 
-// What the pilot decides this frame reaches the game with the next frame's
-// input, as a player's touch does; the bus moves on meanwhile.
+// The pilot looks at each frame once it is shown and its hand reaches the
+// game with the next frame's input, as a touch does; the bus moves on
+// meanwhile.
 constexpr float kReactionTime = 1.f / 60.f;
 // Stick values closer than this to the last one sent are not sent again.
 constexpr float kStickResolution = 0.02f;
+// Below this push the pilot takes its thumb off: the joystick's dead zone
+// would hold the bus still as it hangs, while a released joystick lets it
+// swing down under the canopy and settle there.
+constexpr float kLetGoBelow = 0.1f;
 // A sweep turns this close to its end.
 constexpr float kSweepTurn = 0.5f;
 
@@ -45,9 +50,10 @@ Pilot::Pilot(Settings settings) : settings_(settings) {}
 
 std::optional<float> Pilot::fallTime(Vec2 from, Vec2 velocity, float gravity, float floorY) {
     float drop = from.y - floorY;
+    if (drop <= 0) return 0.f;  // at or below it already
     if (gravity <= 0) {
         // Without gravity only a body already moving down ever arrives.
-        if (velocity.y >= 0) return drop <= 0 ? std::optional<float>(0.f) : std::nullopt;
+        if (velocity.y >= 0) return std::nullopt;
         return drop / -velocity.y;
     }
     // from.y + vy t - g t^2 / 2 = floorY, the later root.
@@ -75,6 +81,7 @@ void Pilot::sceneLoaded(Engine&) {
 }
 
 void Pilot::steer(InputSystem& input, Vec2 stick) {
+    if (stick.length() < kLetGoBelow) stick = {};
     status_.stick = stick;
     if (std::abs(stick.x - sentStick_.x) < kStickResolution &&
         std::abs(stick.y - sentStick_.y) < kStickResolution &&
@@ -182,7 +189,7 @@ const Pilot::Seen* Pilot::chooseTarget(const Block& block) {
     return best;
 }
 
-void Pilot::input(Engine& engine) {
+void Pilot::endFrame(Engine& engine) {
     if (!enabled_) return;
     InputSystem* input = engine.system<InputSystem>();
     if (!input) return;
@@ -202,7 +209,11 @@ void Pilot::input(Engine& engine) {
     Block block = schools(engine);
     const Seen* target = chooseTarget(block);
 
+    SceneObject* chute = engine.scene().findWithTag("parachute");
     Vec2 busAt = busObject->transform().position2D();
+    // The joystick moves the canopy; the bus swings below it and comes to
+    // rest under it, so the canopy is what is steered to a place.
+    Vec2 steerAt = chute ? chute->transform().position2D() : busAt;
     Vec2 velocity = body->velocity();
     Vec2 dropAt = busAt + velocity * kReactionTime;
     float gravity = 0;
@@ -226,19 +237,19 @@ void Pilot::input(Engine& engine) {
             fallTime({busAt.x, settings_.safeHeight}, {}, gravity, floorY);
         float aimX = target->position.x + target->speed * fromRest.value_or(0);
         status_.aim = {aimX, settings_.safeHeight};
-        stick.x = std::clamp((aimX - busAt.x) * settings_.steerGain, -1.f, 1.f);
+        stick.x = std::clamp((aimX - steerAt.x) * settings_.steerGain, -1.f, 1.f);
 
         float reach = settings_.targetHalfWidth + settings_.blastShare * bus->BlastRadius;
         fire = fall && std::abs(landing - enemyThen) <= reach && bus->cooldown <= kReactionTime &&
                BusController::AbleToShoot && BusController::ammunitionAllows();
     } else {
         float end = sweepSide_ < 0 ? settings_.sweepLeft : settings_.sweepRight;
-        if (std::abs(busAt.x - end) < kSweepTurn) {
+        if (std::abs(steerAt.x - end) < kSweepTurn) {
             sweepSide_ = -sweepSide_;
             end = sweepSide_ < 0 ? settings_.sweepLeft : settings_.sweepRight;
         }
         status_.aim = {end, settings_.safeHeight};
-        stick.x = std::clamp((end - busAt.x) * settings_.steerGain, -1.f, 1.f);
+        stick.x = std::clamp((end - steerAt.x) * settings_.steerGain, -1.f, 1.f);
     }
     stick.y = std::clamp((settings_.safeHeight - busAt.y) * settings_.climbGain, -1.f, 1.f);
     steer(*input, stick);

@@ -56,7 +56,8 @@ class Pilot : public EngineSystem {
     Pilot();
     explicit Pilot(Settings settings);
 
-    void input(Engine& engine) override;
+    // Decides after the frame is shown; the controls move with the next input.
+    void endFrame(Engine& engine) override;
     void sceneLoaded(Engine& engine) override;
 
     // Off: lets go of every control and stays out of the way.

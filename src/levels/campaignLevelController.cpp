@@ -174,6 +174,7 @@ void campaignLevelController::CheckForSpawningWave() {
         aliveEnemies() == 0) {
         Log::info("LEVEL ENDED!");
         levelended = true;
+        endedAfter_ = static_cast<float>(engine().clock().time()) - startTime;
         if (SceneObject* rig = cameraFollow.get())
             if (auto* camera = rig->get<CameraFollow>()) camera->ifPlayerWon();
         PlayerController::Won = true;
@@ -279,6 +280,8 @@ nlohmann::json campaignLevelController::stateJson() const {
             if (l->EnabledWave(wave) && waveName_ != wave) c["wavesToCome"].push_back(wave);
     c["AllowedToSpawnEnemiesOrdinary"] = AllowedToSpawnEnemiesOrdinary;
     c["levelended"] = levelended;
+    // Game seconds from the start of the level to its win.
+    c["endedAfter"] = levelended ? nlohmann::json(endedAfter_) : nlohmann::json();
     return c;
 }
 

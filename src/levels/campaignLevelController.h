@@ -81,6 +81,7 @@ class campaignLevelController : public Component {
 
     std::string waveName_;
     int killedAtStart_ = 0;
+    float endedAfter_ = 0;
 };
 
 }  // namespace pb
