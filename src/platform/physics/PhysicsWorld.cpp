@@ -734,7 +734,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         Body* other = h.connected_.get();
         if (h.hasConnected_ && !other) return false;  // its partner is gone for good
         if (other && !other->native_) return false;
-        if (other == self) return false;
+        if (other == self) {
+            Log::error("The hinge of '" + h.object().name + "' is joined to its own body");
+            h.hasConnected_ = true;
+            h.connected_.reset();  // never made; reported once
+            return false;
+        }
         b2Body* bB = native(self->native_);
         b2Body* bA = other ? native(other->native_) : ground;
         const Transform& ht = h.transform();

@@ -167,6 +167,17 @@ TEST(Body, KinematicFollowsItsTransformAndCarriesWhatRestsOnIt) {
     EXPECT_NEAR(lift.get<Body>()->velocity().y, 0.f, 1e-6f);
 }
 
+TEST(Body, AKinematicBodyGivenAVelocityMovesItsObject) {
+    PhysicsFixture w;
+    SceneObject& car = w.box("car", {0, 0}, {2, 1}, BodyType::Kinematic);
+    car.get<Body>()->setVelocity({3, 0});
+    car.get<Body>()->setAngularVelocity(90);
+    w.steps(50);
+    EXPECT_NEAR(car.transform().position().x, 3.f, 1e-3f);
+    EXPECT_NEAR(car.transform().rotation2D(), 90.f, 0.01f);
+    EXPECT_NEAR(car.get<Body>()->velocity().x, 3.f, 1e-6f);
+}
+
 TEST(Body, TypeChangesFromKinematicToDynamicAtDeath) {
     PhysicsFixture w;
     SceneObject& part = w.box("Body", {0, 5}, {0.5f, 1}, BodyType::Kinematic);
