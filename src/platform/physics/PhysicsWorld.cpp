@@ -918,18 +918,22 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
             if (p == b->written_ && a == b->writtenAngle_ && t.version() == b->syncedVersion_)
                 continue;
             if (t.version() != b->syncedVersion_) {
-                // Carried along by a parent body written just before.
+                // Carried along by a parent body written just before: its
+                // world pose is worked out afresh.
                 b->z_ = t.position().z;
                 b->mirrored_ = t.mirrored();
-            }
-            // Straight to the local values: the transform's world pose is not
-            // needed, so it is not worked out for every body every step.
-            t.setPosition({p.x, p.y, b->z_});
-            float turn = (a - b->writtenAngle_) * kRadToDeg;
-            if (turn != 0) {
-                // As Transform::rotateWorld2D: reversed when mirrored.
-                Vec3 e = t.localEuler();
-                t.setLocalEuler({e.x, e.y, e.z + (b->mirrored_ ? -turn : turn)});
+                t.setPosition({p.x, p.y, b->z_});
+                t.setRotation2D(a * kRadToDeg);
+            } else {
+                // Nothing above moved: straight to the local values, without
+                // working out the world pose of every body every step.
+                t.setPosition({p.x, p.y, b->z_});
+                float turn = (a - b->writtenAngle_) * kRadToDeg;
+                if (turn != 0) {
+                    // As Transform::rotateWorld2D: reversed when mirrored.
+                    Vec3 e = t.localEuler();
+                    t.setLocalEuler({e.x, e.y, e.z + (b->mirrored_ ? -turn : turn)});
+                }
             }
             b->written_ = p;
             b->writtenAngle_ = a;

@@ -66,6 +66,45 @@ TEST(Hinge, LimitsHoldAndFollowAMirroredParent) {
     }
 }
 
+TEST(Hinge, NestedPartsWriteTheirOwnPoseUnderAMovingParent) {
+    // A skeleton as the enemy templates build it: each bone a child of the
+    // one it hangs from, every one with its own body.
+    for (bool mirrored : {false, true}) {
+        PhysicsFixture w;
+        SceneObject& root = w.object("Enemy", {0, 4});
+        if (mirrored) root.transform().setLocalEuler({0, 180, 0});
+        SceneObject* parent = &root;
+        std::vector<SceneObject*> bones;
+        for (int i = 0; i < 3; ++i) {
+            SceneObject& bone = w.object("bone" + std::to_string(i), {0, 0}, parent);
+            bone.transform().setLocalPosition({i == 0 ? 0.f : 0.6f, 0, 0});
+            bone.transform().setLocalEuler({0, 0, 20});
+            bone.add<Body>();
+            bone.add<BoxCollider>(Vec2{0.6f, 0.1f}).setOffset({0.3f, 0});
+            Hinge& h = bone.add<Hinge>();
+            if (i > 0) h.setConnectedBody(parent->get<Body>());
+            bones.push_back(&bone);
+            parent = &bone;
+        }
+        for (int step = 0; step < 120; ++step) {
+            w.steps(1);
+            for (SceneObject* b : bones) {
+                Body* body = b->get<Body>();
+                ASSERT_NEAR(b->transform().position().x, body->position().x, 1e-4f);
+                ASSERT_NEAR(b->transform().position().y, body->position().y, 1e-4f);
+                float d = std::remainder(b->transform().rotation2D() - body->rotation(), 360.f);
+                ASSERT_NEAR(d, 0.f, 0.01f) << b->name << " step " << step << " " << mirrored;
+            }
+        }
+        // It swung down and the pins held.
+        EXPECT_LT(bones[2]->transform().position().y, 3.5f);
+        for (SceneObject* b : bones) {
+            Hinge* h = b->get<Hinge>();
+            EXPECT_LT((h->worldAnchor() - h->connectedWorldAnchor()).length(), 0.01f);
+        }
+    }
+}
+
 TEST(Hinge, WaitsForItsBodiesAndComesBackWithThem) {
     PhysicsFixture w;
     SceneObject& lamp = w.object("lamp", {0, 3});
