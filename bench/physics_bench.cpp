@@ -97,7 +97,7 @@ class Kick : public pb::Component {
     void onPhysicsStep() override {
         if (done_) return;
         done_ = true;
-        object().findChild("Body")->get<pb::Body>()->addForce(force_);
+        object().findDescendant("Body")->get<pb::Body>()->addForce(force_);
     }
 
   private:

@@ -145,7 +145,7 @@ TEST(Hinge, ARagDollLandsAndTumblesWithoutStretching) {
         std::vector<Body*> bodies = doll.getAllInChildren<Body>();
         ASSERT_EQ(hinges.size(), 10u);
         ASSERT_EQ(bodies.size(), 11u);
-        Body* torso = doll.findChild("Body")->get<Body>();
+        Body* torso = doll.findDescendant("Body")->get<Body>();
         w.steps(1);
         torso->addForce(c.kick);
         float worstGap = 0;

@@ -65,14 +65,21 @@ constexpr float kRagDollPartMass = 2.f;
 // Joint friction, so limbs settle instead of swinging for ever.
 constexpr float kRagDollFriction = 0.5f;
 
-// The way an enemy template builds its skeleton: a root, one child per part
-// with a body and a collider, and a hinge on each limb to its parent part.
+// The way the enemy templates build a skeleton: each part a child of the part
+// it hangs from, with a body and a collider, and a hinge to that part.
 inline pb::SceneObject& buildRagDoll(pb::Scene& scene, pb::BodyType type = pb::BodyType::Dynamic) {
     pb::SceneObject& root = scene.create("Enemy");
+    const auto& parts = ragDollParts();
+    std::vector<int> parentOf(parts.size(), -1);
+    for (const RagDollHinge& h : ragDollHinges())
+        parentOf[h.part] = h.parent;
     std::vector<pb::SceneObject*> objects;
-    for (const RagDollPart& p : ragDollParts()) {
-        pb::SceneObject& o = scene.create(p.name, &root);
-        o.transform().setLocalPosition({p.at.x, p.at.y, 0});
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const RagDollPart& p = parts[i];
+        int up = parentOf[i];
+        pb::SceneObject& o = scene.create(p.name, up < 0 ? &root : objects[up]);
+        pb::Vec2 local = up < 0 ? p.at : p.at - parts[up].at;
+        o.transform().setLocalPosition({local.x, local.y, 0});
         pb::Body& body = o.add<pb::Body>(type);
         body.setMass(kRagDollPartMass);
         if (p.size.y == 0)
@@ -85,8 +92,7 @@ inline pb::SceneObject& buildRagDoll(pb::Scene& scene, pb::BodyType type = pb::B
         pb::SceneObject& o = *objects[h.part];
         pb::Hinge& hinge = o.add<pb::Hinge>();
         hinge.setConnectedBody(objects[h.parent]->get<pb::Body>());
-        const RagDollPart& p = ragDollParts()[h.part];
-        hinge.setAnchor(h.anchor - p.at);
+        hinge.setAnchor(h.anchor - parts[h.part].at);
         hinge.setLimits(h.lower, h.upper);
         hinge.setUseLimits(true);
         hinge.setMotor(0, kRagDollFriction);
