@@ -35,6 +35,10 @@ void Body::onDisable() {
     if (world_) world_->removeBody(*this);
 }
 
+void Body::onDestroy() {
+    if (world_) world_->forgetBody(*this);
+}
+
 void Body::applyMotionState() {
     b2Body* nb = native(native_);
     b2BodyType want;

@@ -96,6 +96,7 @@ class Body : public Component {
 
     void onEnable() override;
     void onDisable() override;
+    void onDestroy() override;
 
   private:
     friend class PhysicsWorld;

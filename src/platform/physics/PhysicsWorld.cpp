@@ -420,16 +420,19 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
 
     void deliver(const Event& e) {
         if (e.cancelled) return;
+        Pair* pair = nullptr;
         if (e.kind == Kind::Begin) {
             auto it = pairs.find(e.key);
             if (it == pairs.end() || it->second.dead) return;
-            it->second.beginPending = false;
+            pair = &it->second;
         }
         Collider* a = e.a.get();
         Collider* b = e.b.get();
         if (!a || !b) return;
         bool ending = e.kind == Kind::End;
+        // Not heard: the pair stays unannounced and will end without a word.
         if (!ending && (!live(a, e.serialA) || !live(b, e.serialB))) return;
+        if (pair) pair->beginPending = false;
         deliverSide(e, *a, *b, true, e.bodyObjectA);
         // A hook on the first side may have taken the second out of the world;
         // it then hears only its End.
@@ -615,6 +618,17 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         if (b.object().activeInHierarchy() && !objectGone(b.object()))
             for (Collider* c : mine)
                 if (c->wanted_) attachCollider(*c);
+        flush();
+    }
+
+    // A body component going for good: colliders that waited for it find the
+    // next body up, or stay where they are.
+    void forgetBody(Body& b) {
+        for (Collider* c : b.object().getAllInChildren<Collider>(true)) {
+            if (c->body_ != &b || c->fixture_) continue;
+            c->body_ = nullptr;
+            attachCollider(*c);
+        }
         flush();
     }
 
@@ -1405,6 +1419,9 @@ void PhysicsWorld::addBody(Body& b) {
 }
 void PhysicsWorld::removeBody(Body& b) {
     impl_->removeBody(b);
+}
+void PhysicsWorld::forgetBody(Body& b) {
+    impl_->forgetBody(b);
 }
 void PhysicsWorld::applyMass(Body& b) {
     impl_->applyMass(b);

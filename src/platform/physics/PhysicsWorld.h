@@ -81,6 +81,7 @@ class PhysicsWorld : public EngineSystem {
 
     void addBody(Body& b);
     void removeBody(Body& b);
+    void forgetBody(Body& b);
     void applyMass(Body& b);
     void rebuildFreeze(Body& b);
     void addCollider(Collider& c);

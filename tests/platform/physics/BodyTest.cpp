@@ -239,3 +239,20 @@ TEST(Body, ChildCollidersJoinTheParentBodyAndRemovingItLeavesThemStatic) {
     EXPECT_NEAR(logic.transform().position().y, y, 0.2f);  // stopped
     EXPECT_EQ(w.physics->overlapPoint(logic.transform().position2D()).size(), 1u);
 }
+
+TEST(Body, CollidersWaitingForASwitchedOffBodyMoveOnWhenItIsRemoved) {
+    PhysicsFixture w;
+    SceneObject& root = w.object("enemy", {0, 5});
+    Body& body = root.add<Body>();
+    BoxCollider& box = w.object("logic", {0, 5}, &root).add<BoxCollider>(Vec2{1, 1});
+    body.setEnabled(false);  // its colliders wait for it
+    EXPECT_FALSE(box.inWorld());
+    EXPECT_EQ(box.attachedBody(), &body);
+    body.setEnabled(true);
+    EXPECT_TRUE(box.inWorld());
+    body.setEnabled(false);
+    w.scene().destroy(&body);
+    w.frame();
+    EXPECT_TRUE(box.inWorld());
+    EXPECT_EQ(box.attachedBody(), nullptr);  // fixed in the world now
+}

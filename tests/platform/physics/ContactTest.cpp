@@ -162,12 +162,13 @@ TEST(Contacts, DestroyingTheOtherInsideAHookEndsAtOnce) {
         ContactLog& hunterLog = hunter.add<ContactLog>();
         hunter.add<Destroyer>(false);
         if (!target) target = &w.wall("target", {0.8f, 0}, {1, 1});
-        ContactLog& targetLog = target->add<ContactLog>();
+        std::vector<std::string> targetLines;  // the target's log goes with it
+        target->add<ContactLog>(&targetLines);
         ObjectRef ref = target;
         w.steps(1);
         // Begin, then End in the same step: no Stay with an object on its way out.
         EXPECT_EQ(summary(hunterLog), "TB target|TE target");
-        EXPECT_LE(targetLog.lines.size(), 1u);  // at most the Begin it heard first
+        EXPECT_LE(targetLines.size(), 1u);  // at most the Begin it heard first
         w.frame();
         EXPECT_FALSE(ref);
         w.steps(3);

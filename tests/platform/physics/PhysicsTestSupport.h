@@ -64,9 +64,13 @@ struct PhysicsFixture {
 };
 
 // Writes every contact hook it gets: "TB other", "TS other", "TE other",
-// "CB other" ... and keeps the collisions.
+// "CB other" ... and keeps the collisions. A log that must outlive its object
+// writes its lines to `mirror` too.
 class ContactLog : public pb::Component {
   public:
+    ContactLog() = default;
+    explicit ContactLog(std::vector<std::string>* mirror) : mirror_(mirror) {}
+
     void onTriggerBegin(pb::Collider& c) override { add("TB", c); }
     void onTriggerStay(pb::Collider& c) override { add("TS", c); }
     void onTriggerEnd(pb::Collider& c) override { add("TE", c); }
@@ -91,7 +95,9 @@ class ContactLog : public pb::Component {
   private:
     void add(const char* what, pb::Collider& c) {
         lines.push_back(std::string(what) + " " + c.object().name);
+        if (mirror_) mirror_->push_back(lines.back());
     }
+    std::vector<std::string>* mirror_ = nullptr;
 };
 
 }  // namespace pbtest
