@@ -37,6 +37,7 @@ struct ProjectileData {
     Vec2 offset{};
     int order = 3;
     float angularDamping = 3;
+    float haloSize = 0.8f;
     float threshold = 1, delay = 1, blastOffset = 0.1f, explosionForceY = 8000;
 };
 
@@ -97,6 +98,7 @@ WeaponData loadWeaponData() {
             d.offset = vec2(j, "offset", d.offset);
             d.order = j.value("order", d.order);
             d.angularDamping = j.value("angularDamping", d.angularDamping);
+            d.haloSize = j.value("halo", d.haloSize);
             d.threshold = j.value("threshold", d.threshold);
             d.delay = j.value("delay", d.delay);
             d.blastOffset = j.value("blastOffset", d.blastOffset);
@@ -236,6 +238,11 @@ SceneObject& projectile(Scene& s, const char* name, bool fuse) {
 
     auto& sprite = root.add<SpriteRenderer>(d.sprite);
     sprite.setOrderInLayer(d.order);
+    // A soft light halo keeps a dark bomb readable over the night sky and
+    // the brick of the schools alike.
+    SceneObject& halo = s.create("Halo", &root);
+    halo.transform().setLocalScale({d.haloSize, d.haloSize, 1});
+    halo.add<SpriteRenderer>("effects/glow", hex("#fff8e0a0")).setOrderInLayer(d.order - 1);
 
     if (fuse) {
         SceneObject& cord = s.create("Fuse", &root);
@@ -278,34 +285,51 @@ SceneObject& bombExplosion(Scene& s) {
     const WeaponData& w = data();
     SceneObject& root = s.create("BombExplosion");
 
-    Settings flash = burst("effects/explosion-flash", 1, {0.22f}, {0}, {2.8f});
-    flash.sizeOverLifetime = {{{0, 0.5f}, {0.25f, 1.f}, {1, 1.25f}}};
+    Settings flash = burst("effects/explosion-flash", 1, {0.2f}, {0}, {3.4f});
+    flash.sizeOverLifetime = {{{0, 0.5f}, {0.25f, 1.f}, {1, 1.2f}}};
     flash.colorOverLifetime = fadeOut(Color::white());
     flash.blend = Renderer::Blend::Additive;
-    emitter(s, root, "Flash", flash, 1006);
+    Particles& flashP = emitter(s, root, "Flash", flash, 1008);
+    flashP.object().transform().setLocalPosition({0, 0.35f, 0});
 
-    Settings fire = burst("effects/fireball", 16, {0.45f, 0.8f}, {1.2f, 3.6f}, {0.55f, 1.1f});
-    fire.drag = 3;
-    fire.gravity = {0, 1.5f};
+    // Most blasts are on the ground: the fire billows up and out of it.
+    Settings core = burst("effects/fireball", 4, {0.22f, 0.32f}, {0, 0.6f}, {1.0f, 1.4f});
+    core.colorOverLifetime = {
+        {{0, hex("#ffffffff")}, {0.5f, hex("#ffe27aff")}, {1, hex("#ff9a2e00")}}};
+    core.sizeOverLifetime = {{{0, 0.6f}, {0.4f, 1.1f}, {1, 1.2f}}};
+    Particles& coreP = emitter(s, root, "Core", core, 1006);
+    coreP.object().transform().setLocalPosition({0, 0.35f, 0});
+
+    Settings fire = burst("effects/fireball", 18, {0.45f, 0.85f}, {1.5f, 4.2f}, {0.6f, 1.15f});
+    fire.shape = Settings::Shape::Cone;
+    fire.angle = 75;
+    fire.radius = 0.3f;
+    fire.drag = 3.2f;
+    fire.gravity = {0, 2.5f};
     fire.angularVelocity = {-90, 90};
     fire.sizeOverLifetime = {{{0, 0.7f}, {0.3f, 1.1f}, {1, 0.8f}}};
     fire.colorOverLifetime = {{{0, hex("#fff1b0ff")},
-                               {0.35f, hex("#ff9a2eff")},
-                               {0.75f, hex("#c8401aee")},
+                               {0.3f, hex("#ffa030ff")},
+                               {0.7f, hex("#d04818ee")},
                                {1, hex("#4a2a1a00")}}};
-    emitter(s, root, "Fireball", fire, 1004);
+    Particles& fireP = emitter(s, root, "Fireball", fire, 1004);
+    fireP.object().transform().setLocalPosition({0, 0.15f, 0});
 
-    Settings smoke = burst("effects/puff", 12, {1.1f, 1.9f}, {0.4f, 1.6f}, {0.7f, 1.2f});
+    Settings smoke = burst("effects/puff", 14, {1.2f, 2.0f}, {0.6f, 2.0f}, {0.7f, 1.2f});
+    smoke.shape = Settings::Shape::Cone;
+    smoke.angle = 60;
+    smoke.radius = 0.35f;
     smoke.startDelay = 0.08f;
-    smoke.gravity = {0, 0.9f};
-    smoke.drag = 1.4f;
+    smoke.gravity = {0, 1.2f};
+    smoke.drag = 1.5f;
     smoke.angularVelocity = {-40, 40};
-    smoke.startColor = {hex("#7a7570ff"), hex("#45413dff")};
+    smoke.startColor = {hex("#6e6963ff"), hex("#3c3834ff")};
     smoke.colorOverLifetime = {{{0, Color::white().withAlpha(0)},
-                                {0.1f, Color::white().withAlpha(0.85f)},
+                                {0.1f, Color::white().withAlpha(0.9f)},
                                 {1, Color::white().withAlpha(0)}}};
-    smoke.sizeOverLifetime = {{{0, 0.6f}, {1, 1.8f}}};
-    emitter(s, root, "Smoke", smoke, 1002);
+    smoke.sizeOverLifetime = {{{0, 0.6f}, {1, 1.9f}}};
+    Particles& smokeP = emitter(s, root, "Smoke", smoke, 1002);
+    smokeP.object().transform().setLocalPosition({0, 0.3f, 0});
 
     // Sparks and debris fly up and out of the ground, not into it.
     Settings sparks = burst("effects/spark", 22, {0.25f, 0.6f}, {5, 9}, {0.12f, 0.26f});
@@ -381,34 +405,36 @@ SceneObject& splitEffect(Scene& s) {
     return root;
 }
 
-// One small fire: flames licking up, a glow, embers and a thread of smoke.
+// One small fire: flames licking up round a hot core, a glow on the ground,
+// embers and a thread of smoke.
 SceneObject& smallFire(Scene& s) {
     SceneObject& root = s.create("SmallFire");
 
-    Settings smoke = stream("effects/puff", 5, {1.4f, 2.2f}, {0.5f, 0.9f}, {0.3f, 0.5f});
+    Settings smoke = stream("effects/puff", 6, {1.5f, 2.4f}, {0.6f, 1.0f}, {0.35f, 0.55f});
     smoke.angle = 10;
     smoke.radius = 0.1f;
     smoke.startRotation = {0, 360};
     smoke.angularVelocity = {-30, 30};
     smoke.drag = 0.3f;
-    smoke.startColor = {hex("#5a5550ff"), hex("#3a3632ff")};
+    smoke.gravity = {0.15f, 0};
+    smoke.startColor = {hex("#4a4541ff"), hex("#2e2a27ff")};
     smoke.colorOverLifetime = {{{0, Color::white().withAlpha(0)},
-                                {0.15f, Color::white().withAlpha(0.6f)},
+                                {0.15f, Color::white().withAlpha(0.75f)},
                                 {1, Color::white().withAlpha(0)}}};
-    smoke.sizeOverLifetime = {{{0, 0.6f}, {1, 2.2f}}};
+    smoke.sizeOverLifetime = {{{0, 0.6f}, {1, 2.4f}}};
     Particles& smokeP = emitter(s, root, "Smoke", smoke, 20);
-    smokeP.object().transform().setLocalPosition({0, 0.45f, 0});
+    smokeP.object().transform().setLocalPosition({0, 0.55f, 0});
 
     SceneObject& glow = s.create("Glow", &root);
-    glow.transform().setLocalPosition({0, 0.2f, 0});
-    glow.transform().setLocalScale({0.9f, 0.7f, 1});
-    auto& g = glow.add<SpriteRenderer>("effects/glow", hex("#ff8a2a99"));
+    glow.transform().setLocalPosition({0, 0.25f, 0});
+    glow.transform().setLocalScale({1.3f, 0.9f, 1});
+    auto& g = glow.add<SpriteRenderer>("effects/glow", hex("#ff8a2ab0"));
     g.blend = Renderer::Blend::Additive;
     g.setOrderInLayer(21);
 
-    Settings flames = stream("effects/flame", 24, {0.4f, 0.65f}, {0.5f, 1.0f}, {0.3f, 0.5f});
+    Settings flames = stream("effects/flame", 30, {0.4f, 0.65f}, {0.6f, 1.1f}, {0.42f, 0.65f});
     flames.angle = 12;
-    flames.radius = 0.14f;
+    flames.radius = 0.16f;
     flames.startRotation = {-12, 12};
     flames.sizeOverLifetime = {{{0, 0.8f}, {0.3f, 1.f}, {1, 0.25f}}};
     flames.colorOverLifetime = {{{0, hex("#fff4c8ff")},
@@ -417,13 +443,21 @@ SceneObject& smallFire(Scene& s) {
                                  {1, hex("#c8301a00")}}};
     emitter(s, root, "Flames", flames, 22);
 
-    Settings embers = stream("effects/spark", 6, {0.5f, 0.9f}, {0.8f, 1.6f}, {0.05f, 0.1f});
+    Settings core = stream("effects/flame", 14, {0.25f, 0.4f}, {0.4f, 0.7f}, {0.25f, 0.38f});
+    core.angle = 8;
+    core.radius = 0.08f;
+    core.startColor = hex("#fff6d0ff");
+    core.colorOverLifetime = fadeOut(Color::white(), 0.5f);
+    core.blend = Renderer::Blend::Additive;
+    emitter(s, root, "Core", core, 23);
+
+    Settings embers = stream("effects/spark", 7, {0.5f, 0.9f}, {0.9f, 1.8f}, {0.06f, 0.12f});
     embers.angle = 25;
     embers.radius = 0.15f;
     embers.blend = Renderer::Blend::Additive;
     embers.startColor = {hex("#ffe080ff"), hex("#ff8a2aff")};
     embers.colorOverLifetime = fadeOut(Color::white(), 0.6f);
-    emitter(s, root, "Embers", embers, 23);
+    emitter(s, root, "Embers", embers, 24);
     return root;
 }
 
