@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -105,11 +103,6 @@ TEST(Pilot, FliesOverTheEnemyAtTheSchoolsAndDropsOnlyWhenTheBombWouldLand) {
     for (int frame = 0; frame < 8 * 60; ++frame) {
         w.frames(1);
         Vec2 v = w.bus().get<pb::Body>()->velocity();
-        if (getenv("PILOT_TRACE"))
-            printf("%d bus %.2f %.2f v %.2f %.2f stick %.2f %.2f land %.2f fire %d\n", frame,
-                   w.busAt().x, w.busAt().y, v.x, v.y, w.pilot->status().stick.x,
-                   w.pilot->status().stick.y, w.pilot->status().predictedLanding,
-                   pb::FireButton::Pressed);
         if (pb::BusController::TimesShooted != fired) {
             fired = pb::BusController::TimesShooted;
             ++shots;
