@@ -208,10 +208,10 @@ void buildFire(Scene& s, SceneObject& anchor) {
 
     Settings flame;
     flame.sprite = "effects/flame";
-    flame.rateOverTime = 18;
-    flame.startLifetime = {0.45f, 0.8f};
-    flame.startSpeed = {0.5f, 1.1f};
-    flame.startSize = {0.45f, 0.8f};
+    flame.rateOverTime = 22;
+    flame.startLifetime = {0.45f, 0.85f};
+    flame.startSpeed = {0.5f, 1.2f};
+    flame.startSize = {0.55f, 0.95f};
     flame.startRotation = {-12, 12};
     flame.angularVelocity = {-25, 25};
     flame.colorOverLifetime = {
@@ -219,8 +219,8 @@ void buildFire(Scene& s, SceneObject& anchor) {
     flame.sizeOverLifetime = {{{0, 0.5f}, {0.25f, 1.f}, {1, 0.25f}}};
     flame.shape = Settings::Shape::Cone;
     flame.angle = 12;
-    flame.radius = 0.28f;
-    flame.maxParticles = 24;
+    flame.radius = 0.3f;
+    flame.maxParticles = 30;
     emitter(s, anchor, "Flame", flame, "School", 13);
 
     Settings embers;
@@ -379,6 +379,22 @@ void dressSchool(Scene& s, SceneObject& root, SceneObject& building, const Tunin
 SceneObject& collapseEffect(Scene& s) {
     constexpr float ground = School::kCollapseDrop;
     SceneObject& root = s.create(kCollapse);
+
+    // At once a cloud as big as the building hides it as it goes.
+    Settings cloud = burst("effects/puff", 34, {1.2f, 2.2f}, {0.2f, 0.9f}, {1.8f, 2.8f});
+    cloud.shape = Settings::Shape::Box;
+    cloud.boxSize = {4.2f, 4.2f};
+    cloud.drag = 1.0f;
+    cloud.gravity = {0, -0.4f};
+    cloud.angularVelocity = {-20, 20};
+    cloud.startColor = {hex("#d2c2a8ff"), hex("#a39886ff")};
+    cloud.colorOverLifetime = {{{0, Color::white()},
+                                {0.5f, Color::white().withAlpha(0.85f)},
+                                {1, Color::white().withAlpha(0)}}};
+    cloud.sizeOverLifetime = {{{0, 0.9f}, {1, 1.4f}}};
+    emitter(s, root, "Cloud", cloud, "Default", 519)
+        .transform()
+        .setLocalPosition({0, ground + 2.3f, 0});
 
     Settings dust = burst("effects/puff", 46, {1.6f, 3.0f}, {0.6f, 2.6f}, {1.2f, 2.2f});
     dust.shape = Settings::Shape::Box;
