@@ -28,6 +28,8 @@ constexpr float kStickResolution = 0.02f;
 // would hold the bus still as it hangs, while a released joystick lets it
 // swing down under the canopy and settle there.
 constexpr float kLetGoBelow = 0.1f;
+// Enemies this close in height to the target stand on the same ground.
+constexpr float kSameLevel = 1.f;
 // A sweep turns this close to its end.
 constexpr float kSweepTurn = 0.5f;
 
@@ -189,6 +191,30 @@ const Pilot::Seen* Pilot::chooseTarget(const Block& block) {
     return best;
 }
 
+Pilot::Group Pilot::groupAround(const Seen& target, float after, float reach) const {
+    // Where each enemy in view will stand `after` seconds from now, for those
+    // on the target's level and within two blasts' reach of it.
+    float at = target.position.x + target.speed * after;
+    std::vector<float> xs;
+    for (const Seen& s : seen_) {
+        if (!s.inView || std::abs(s.position.y - target.position.y) > kSameLevel) continue;
+        float x = s.position.x + s.speed * after;
+        if (std::abs(x - at) <= 2 * reach) xs.push_back(x);
+    }
+    std::sort(xs.begin(), xs.end());
+    // The widest crowd one blast covers that still holds the target.
+    Group best{at, at, 1};
+    for (size_t i = 0; i < xs.size() && xs[i] <= at; ++i) {
+        size_t j = i;
+        while (j + 1 < xs.size() && xs[j + 1] <= xs[i] + 2 * reach)
+            ++j;
+        if (xs[j] < at) continue;
+        int count = static_cast<int>(j - i + 1);
+        if (count > best.count) best = {xs[i], xs[j], count};
+    }
+    return best;
+}
+
 void Pilot::endFrame(Engine& engine) {
     if (!enabled_) return;
     InputSystem* input = engine.system<InputSystem>();
@@ -225,23 +251,27 @@ void Pilot::endFrame(Engine& engine) {
     if (target) {
         status_.target = target->position;
         float floorY = target->position.y;
-        // Where a bomb dropped now comes down, and where the enemy is by then.
+        float reach = settings_.targetHalfWidth + settings_.blastShare * bus->BlastRadius;
+        // Where a bomb dropped now comes down, and who stands there by then.
         std::optional<float> fall = fallTime(dropAt, velocity, gravity, floorY);
         float landing = dropAt.x + velocity.x * fall.value_or(0);
-        float enemyThen = target->position.x + target->speed * (fall.value_or(0) + kReactionTime);
+        Group now = groupAround(*target, fall.value_or(0) + kReactionTime, reach);
         status_.predictedLanding = landing;
+        status_.groupSize = now.count;
 
-        // Head for the point above where the enemy will be when a bomb
-        // dropped from rest at the safe height reaches it.
+        // Head for the point above the middle of that group as it will stand
+        // when a bomb dropped from rest at the safe height reaches it.
         std::optional<float> fromRest =
             fallTime({busAt.x, settings_.safeHeight}, {}, gravity, floorY);
-        float aimX = target->position.x + target->speed * fromRest.value_or(0);
+        Group then = groupAround(*target, fromRest.value_or(0), reach);
+        float aimX = (then.left + then.right) / 2;
         status_.aim = {aimX, settings_.safeHeight};
         stick.x = std::clamp((aimX - steerAt.x) * settings_.steerGain, -1.f, 1.f);
 
-        float reach = settings_.targetHalfWidth + settings_.blastShare * bus->BlastRadius;
-        fire = fall && std::abs(landing - enemyThen) <= reach && bus->cooldown <= kReactionTime &&
-               BusController::AbleToShoot && BusController::ammunitionAllows();
+        // Every one of them within the blast of where the bomb comes down.
+        fire = fall && landing >= now.right - reach && landing <= now.left + reach &&
+               bus->cooldown <= kReactionTime && BusController::AbleToShoot &&
+               BusController::ammunitionAllows();
     } else {
         float end = sweepSide_ < 0 ? settings_.sweepLeft : settings_.sweepRight;
         if (std::abs(steerAt.x - end) < kSweepTurn) {

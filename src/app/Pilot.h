@@ -48,6 +48,7 @@ class Pilot : public EngineSystem {
         Vec2 target;                 // where the target is
         Vec2 aim;                    // where the bus heads
         float predictedLanding = 0;  // x where a bomb dropped now comes down
+        int groupSize = 0;           // enemies that bomb would take
         bool firing = false;
         Vec2 stick;
         int enemiesInView = 0;
@@ -80,10 +81,17 @@ class Pilot : public EngineSystem {
     struct Block {
         float left = 0, right = 0, centre = 0;
     };
+    // The enemies one bomb can take together with the target, by where they
+    // will stand: their leftmost and rightmost x.
+    struct Group {
+        float left = 0, right = 0;
+        int count = 1;
+    };
 
     void lookAround(Engine& engine, double now);
     Block schools(Engine& engine) const;
     const Seen* chooseTarget(const Block& block);
+    Group groupAround(const Seen& target, float after, float reach) const;
     void steer(InputSystem& input, Vec2 stick);
     void holdFire(InputSystem& input, bool held);
     void letGo(Engine& engine);
