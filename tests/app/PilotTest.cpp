@@ -185,3 +185,28 @@ TEST(Pilot, LetsGoOfTheControlsWhenTheBattleIsWon) {
     EXPECT_FALSE(w.pilot->status().flying);
     pb::PlayerController::Won = false;
 }
+
+TEST(Pilot, AimsBetweenEnemiesOneBombCanTakeTogether) {
+    struct Case {
+        const char* what;
+        std::vector<float> enemies;  // the first is the most threatening
+        float aim;
+        int group;
+    };
+    // The bus's blast covers about 0.55 either side of where a bomb lands.
+    const Case cases[] = {
+        {"two close together", {-6.f, -6.8f}, -6.4f, 2},
+        {"too far apart for one blast", {-6.f, -7.8f}, -6.f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PilotBattle w;
+        for (float x : c.enemies)
+            w.enemyAt(x);
+        w.frames(2);
+        ASSERT_TRUE(w.pilot->status().hasTarget);
+        EXPECT_NEAR(w.pilot->status().target.x, c.enemies[0], 0.05f);
+        EXPECT_NEAR(w.pilot->status().aim.x, c.aim, 0.05f);
+        EXPECT_EQ(w.pilot->status().groupSize, c.group);
+    }
+}
