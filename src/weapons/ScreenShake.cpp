@@ -1,5 +1,6 @@
 #include "weapons/ScreenShake.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/Engine.h"
@@ -7,39 +8,66 @@
 
 namespace pb {
 
-void ScreenShake::onStart() {
-    if (Camera* cam = Camera::main()) camera_ = &cam->object();
+ScreenShake::Shared& ScreenShake::shared() {
+    static Shared s;
+    return s;
 }
 
-void ScreenShake::withdraw() {
-    SceneObject* cam = camera_.get();
-    if (!cam) return;
-    // If something else has placed the camera since, that placement stands.
-    if (cam->transform().localPosition() == left_)
-        cam->transform().setLocalPosition(left_ - applied_);
-    applied_ = {};
-}
-
-void ScreenShake::onFrame() {
-    if (done_) return;
-    age_ += engine().clock().deltaTime();
-    withdraw();
-    SceneObject* cam = camera_.get();
-    if (!cam || age_ >= seconds) {
-        done_ = true;
-        return;
-    }
-    // Two unrelated swings make a shake rather than a wobble; it dies away.
-    float fade = 1 - age_ / seconds;
-    float phase = age_ * frequency * 2 * std::numbers::pi_v<float>;
-    applied_ = Vec3{std::sin(phase), std::cos(phase * 1.37f) * 0.8f, 0} * (amplitude * fade);
-    left_ = cam->transform().localPosition() + applied_;
-    cam->transform().setLocalPosition(left_);
+void ScreenShake::onEnable() {
+    Shared& s = shared();
+    if (std::find(s.running.begin(), s.running.end(), this) == s.running.end())
+        s.running.push_back(this);
 }
 
 void ScreenShake::onDisable() {
+    Shared& s = shared();
+    std::erase(s.running, this);
+    if (s.running.empty()) withdraw();
+}
+
+void ScreenShake::withdraw() {
+    Shared& s = shared();
+    SceneObject* cam = s.camera.get();
+    // If something else has placed the camera since, that placement stands.
+    if (cam && s.applied && cam->transform().localPosition() == s.left)
+        cam->transform().setLocalPosition(s.base);
+    s.applied = false;
+}
+
+Vec3 ScreenShake::nudge(double now) const {
+    float age = static_cast<float>(now - started_);
+    if (age >= seconds) return {};
+    // Two unrelated swings make a shake rather than a wobble; it dies away.
+    float fade = 1 - age / seconds;
+    float phase = age * frequency * 2 * std::numbers::pi_v<float>;
+    return Vec3{std::sin(phase), std::cos(phase * 1.37f) * 0.8f, 0} * (amplitude * fade);
+}
+
+void ScreenShake::onFrame() {
+    const Clock& clock = engine().clock();
+    if (started_ < 0) started_ = clock.time();
+    Shared& s = shared();
+    // The first shake to run in a frame moves the camera for all of them.
+    if (s.applied && s.frame == clock.frameCount()) return;
+    s.frame = clock.frameCount();
     withdraw();
-    done_ = true;
+    Camera* main = Camera::main();
+    s.camera = main ? &main->object() : nullptr;
+    SceneObject* cam = s.camera.get();
+    if (!cam) return;
+    Vec3 total{};
+    bool any = false;
+    for (ScreenShake* shake : s.running) {
+        if (shake->started_ < 0) shake->started_ = clock.time();
+        if (clock.time() - shake->started_ >= shake->seconds) continue;
+        total += shake->nudge(clock.time());
+        any = true;
+    }
+    if (!any) return;
+    s.base = cam->transform().localPosition();
+    s.left = s.base + total;
+    s.applied = true;
+    cam->transform().setLocalPosition(s.left);
 }
 
 }  // namespace pb

@@ -266,3 +266,23 @@ TEST(ImpactSpawner, DelayedExplosionGrowsRisesAndBlowsUpWider) {
         }
     }
 }
+
+TEST(BombExplosion, ShakesThePictureAndLeavesTheCameraWhereItWas) {
+    TestWorld w(battle());
+    quietField(w);
+    pb::SceneObject& cam = w.tagged("MainCamera");
+    pb::Vec3 rest = cam.transform().localPosition();
+    w.engine().templates().spawn("BombExplosion", {9, kOnGround, 0});
+    w.frames(3);
+    w.engine().templates().spawn("BombExplosion", {7, kOnGround, 0});  // they overlap
+    float furthest = 0;
+    for (int i = 0; i < 12; ++i) {
+        w.frames(1);
+        furthest = std::max(furthest, (cam.transform().localPosition() - rest).length());
+    }
+    EXPECT_GT(furthest, 0.02f);
+    // The rig that follows the bus moves the camera's parent meanwhile; the
+    // camera's own place comes back exactly.
+    w.step(0.5);
+    EXPECT_EQ(cam.transform().localPosition(), rest);
+}
