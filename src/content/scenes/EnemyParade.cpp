@@ -1,9 +1,120 @@
 #include "content/scenes/EnemyParade.h"
 
+#include <limits>
+
+#include "content/Services.h"
+#include "enemies/DamageDummy.h"
+#include "enemies/EnemyParadeController.h"
 #include "platform/engine/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DestructibleSprite.h"
+#include "platform/render/Layout.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace pb {
+namespace {
 
-void registerEnemyParadeScene(Engine& /*engine*/) {}
+constexpr float kGroundY = -5;
+constexpr float kStandInX = -2.3f;
+constexpr float kNever = std::numeric_limits<float>::quiet_NaN();
+
+int layerOf(const char* name) {
+    auto* world = PhysicsWorld::current();
+    return world ? world->layers().find(name) : -1;
+}
+
+// Every sprite under `root` whose name starts with one of the prefixes keeps
+// the blood that lands on it.
+void markDestructible(SceneObject& root, std::initializer_list<std::string_view> prefixes) {
+    std::vector<SceneObject*> todo{&root};
+    while (!todo.empty()) {
+        SceneObject* o = todo.back();
+        todo.pop_back();
+        for (SceneObject* c : o->children())
+            todo.push_back(c);
+        if (!o->get<SpriteRenderer>()) continue;
+        for (std::string_view p : prefixes)
+            if (o->name.rfind(p, 0) == 0) {
+                DestructibleSprite::makeDestructible(*o);
+                break;
+            }
+    }
+}
+
+void buildParade(Scene& s) {
+    placeServices(s);
+
+    // The battle's town: sky, far houses, the street and the ground line.
+    if (const Layout* city = Layout::shared("background-city")) {
+        SceneObject& town = city->build(s, nullptr);
+        markDestructible(town, {"Road", "Groundline"});
+    }
+    SceneObject& ground = s.create("GroundlineBody");
+    ground.transform().setPosition({-2.5f, kGroundY - 1, 0});
+    if (int l = layerOf("Scenery"); l >= 0) ground.setLayer(l);
+    ground.add<BoxCollider>(Vec2{47, 2});
+
+    // A school to beat: the centre school's look, a wall the enemies' reach
+    // meets, and no school logic behind it.
+    SceneObject& standIn = s.create("SchoolStandIn");
+    standIn.transform().setPosition({kStandInX, kGroundY, 0});
+    if (const Layout* school = Layout::shared("school-center")) {
+        SceneObject& look = school->build(s, &standIn);
+        markDestructible(look, {"Body", "Steps"});
+        // The intact look, without the bar of a real school.
+        for (const char* part : {"DestroyedClock", "DestroyedTab", "WindowSmash1", "WindowSmash2",
+                                 "Container", "Ruin", "HealthBar"})
+            if (SceneObject* o = look.findDescendant(part)) o->setActive(false);
+        std::vector<SceneObject*> todo{&look};
+        while (!todo.empty()) {
+            SceneObject* o = todo.back();
+            todo.pop_back();
+            for (SceneObject* c : o->children())
+                todo.push_back(c);
+            if (o->name == "WindowBroken") o->setActive(false);
+        }
+        standIn.add<DamageDummy>().look = &look;
+    } else {
+        standIn.add<DamageDummy>();
+    }
+    if (int l = layerOf("Scenery"); l >= 0) standIn.setLayer(l);
+    standIn.add<BoxCollider>(Vec2{4, 4.4f}).setOffset({0, 2.2f});
+
+    SceneObject& cam = s.create("Camera");
+    cam.tag = "MainCamera";
+    cam.transform().setPosition({-2.5f, -1.3f, 0});
+    auto& camera = cam.add<Camera>();
+    camera.halfHeight = 5.4f;
+    camera.background = Color::hex("#8fd3ffff");
+
+    // Who comes when, and who falls where (in view, before the school).
+    using E = EnemyParadeController::Entry;
+    SceneObject& holder = s.create("Parade");
+    auto& parade = holder.add<EnemyParadeController>();
+    parade.roundSeconds = 20;
+    parade.timetable = {
+        E{0.0f, "EnemyStandart", false, kNever},
+        E{0.4f, "EnemyStandart", true, kNever},
+        E{2.0f, "EnemyStandart", false, -9.5f, true, true, true},
+        E{3.0f, "EnemyStandart", true, 5.2f, false, true, false},
+        E{4.0f, "SchoolBoy", false, -8.5f},
+        E{5.0f, "SchoolBoyFat", true, kNever},
+        E{6.5f, "EnemyStandart", false, -10.5f, true, true, false},
+        E{7.0f, "SchoolBoy", true, kNever},
+        E{8.0f, "EnemyStandart", true, 6.8f, true, true, true},
+        E{9.5f, "EnemyStandart", false, kNever},
+        E{11.0f, "SchoolBoyFat", false, kNever},
+        E{12.0f, "SchoolBoy", true, 4.0f},
+        E{13.0f, "EnemyStandart", false, -11.8f, false, true, true},
+    };
+}
+
+}  // namespace
+
+void registerEnemyParadeScene(Engine& engine) {
+    engine.scenes().add("EnemyParade", buildParade);
+}
 
 }  // namespace pb

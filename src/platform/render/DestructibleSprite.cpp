@@ -153,7 +153,12 @@ bool DestructibleSprite::prepare() {
     };
     width_ = side(std::fabs(x1 - x0) * sx);
     height_ = side(std::fabs(y1 - y0) * sy);
-    pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+    // A clear border of one pixel round the marks: samples that stray past the
+    // edge of a tile read clear pixels, never beyond the texture.
+    pixels_.assign(static_cast<size_t>(width_ + 2) * (height_ + 2) * 4, 0);
+    tilesX_ = (width_ + kTile - 1) / kTile;
+    tilesY_ = (height_ + kTile - 1) / kTile;
+    used_.assign(static_cast<size_t>(tilesX_) * tilesY_, 0);
     spriteName_ = sr->spriteName();
     return true;
 }
@@ -210,7 +215,7 @@ bool DestructibleSprite::stamp(const StampLayer::Stamp& s) {
             Texel t = sample(shapeImg, su, sv);
             float a = t.a * s.color.a;
             if (a <= 0.002f) continue;
-            uint8_t* p = &pixels_[(static_cast<size_t>(j) * width_ + i) * 4];
+            uint8_t* p = &pixels_[(static_cast<size_t>(j + 1) * (width_ + 2) + i + 1) * 4];
             float da = p[3] / 255.f;
             if (s.paint == StampLayer::Paint::Erase) {
                 p[3] = Color::toByte(da * (1 - a));
@@ -231,6 +236,9 @@ bool DestructibleSprite::stamp(const StampLayer::Stamp& s) {
         }
     }
     if (!changed) return false;
+    for (int ty = py0 / kTile; ty <= (py1 - 1) / kTile; ++ty)
+        for (int tx = px0 / kTile; tx <= (px1 - 1) / kTile; ++tx)
+            used_[static_cast<size_t>(ty) * tilesX_ + tx] = 1;
     if (dirtyX1_ <= dirtyX0_ || dirtyY1_ <= dirtyY0_) {
         dirtyX0_ = px0, dirtyY0_ = py0, dirtyX1_ = px1, dirtyY1_ = py1;
     } else {
@@ -242,7 +250,7 @@ bool DestructibleSprite::stamp(const StampLayer::Stamp& s) {
 
 uint32_t DestructibleSprite::pixelAt(int x, int y) const {
     if (pixels_.empty() || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    const uint8_t* p = &pixels_[(static_cast<size_t>(y + 1) * (width_ + 2) + x + 1) * 4];
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
 }
 
@@ -251,11 +259,12 @@ void DestructibleSprite::draw(DrawContext& ctx) {
     SpriteRenderer* sr = sprite();
     if (!sr || !sr->isActiveAndEnabled() || sr->color.a <= 0) return;
     Renderer& r = ctx.renderer();
+    const int stride = (width_ + 2) * 4;
     if (texture_ != Renderer::kNoTexture &&
         (renderer_ != &r || ctx.atlas().generation() != atlasGeneration_))
         texture_ = Renderer::kNoTexture;  // a new renderer: its textures are new too
     if (texture_ == Renderer::kNoTexture) {
-        texture_ = r.createTexture(width_, height_, pixels_.data());
+        texture_ = r.createTexture(width_ + 2, height_ + 2, pixels_.data(), stride);
         renderer_ = &r;
         atlasGeneration_ = ctx.atlas().generation();
         dirtyX0_ = dirtyY0_ = dirtyX1_ = dirtyY1_ = 0;
@@ -263,15 +272,32 @@ void DestructibleSprite::draw(DrawContext& ctx) {
         if (texture_ == Renderer::kNoTexture) return;
     } else if (dirtyX1_ > dirtyX0_ && dirtyY1_ > dirtyY0_) {
         // Everything stamped since the last drawn frame, in one upload.
-        const uint8_t* first = &pixels_[(static_cast<size_t>(dirtyY0_) * width_ + dirtyX0_) * 4];
-        r.updateTexture(texture_, dirtyX0_, dirtyY0_, dirtyX1_ - dirtyX0_, dirtyY1_ - dirtyY0_,
-                        first, width_ * 4);
+        const uint8_t* first =
+            &pixels_[(static_cast<size_t>(dirtyY0_ + 1) * (width_ + 2) + dirtyX0_ + 1) * 4];
+        r.updateTexture(texture_, dirtyX0_ + 1, dirtyY0_ + 1, dirtyX1_ - dirtyX0_,
+                        dirtyY1_ - dirtyY0_, first, stride);
         dirtyX0_ = dirtyY0_ = dirtyX1_ = dirtyY1_ = 0;
         ++uploads_;
     }
     float x0, y0, x1, y1;
     if (!frame(x0, y0, x1, y1)) return;
-    ctx.quad(texture_, transform().world2D(), x0, y0, x1, y1, {0, 0, 1, 1}, sr->color, sr->blend);
+    // Only the tiles that hold marks, each a quad of its own: a long sprite
+    // (the ground line) draws a few small quads instead of one huge one.
+    const Affine2 world = transform().world2D();
+    const float tw = static_cast<float>(width_ + 2), th = static_cast<float>(height_ + 2);
+    for (int ty = 0; ty < tilesY_; ++ty)
+        for (int tx = 0; tx < tilesX_; ++tx) {
+            if (!used_[static_cast<size_t>(ty) * tilesX_ + tx]) continue;
+            int ax = tx * kTile, bx = std::min(width_, ax + kTile);
+            int ay = ty * kTile, by = std::min(height_, ay + kTile);
+            float lx0 = x0 + (x1 - x0) * static_cast<float>(ax) / static_cast<float>(width_);
+            float lx1 = x0 + (x1 - x0) * static_cast<float>(bx) / static_cast<float>(width_);
+            float ly1 = y1 - (y1 - y0) * static_cast<float>(ay) / static_cast<float>(height_);
+            float ly0 = y1 - (y1 - y0) * static_cast<float>(by) / static_cast<float>(height_);
+            RectF uv{(static_cast<float>(ax) + 1) / tw, (static_cast<float>(ay) + 1) / th,
+                     static_cast<float>(bx - ax) / tw, static_cast<float>(by - ay) / th};
+            ctx.quad(texture_, world, lx0, ly0, lx1, ly1, uv, sr->color, sr->blend);
+        }
 }
 
 }  // namespace pb

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/render/Drawable.h"
+#include "platform/render/RectF.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/StampLayer.h"
 
@@ -57,9 +58,14 @@ class DestructibleSprite : public Drawable {
     bool prepare();
     void releaseTexture();
 
-    std::vector<uint8_t> pixels_;  // RGBA rows from the top, straight alpha
-    int width_ = 0, height_ = 0;
-    std::string spriteName_;  // what the mask was read from
+    // The marks are drawn in tiles of this many pixels, only where there are any.
+    static constexpr int kTile = 128;
+
+    std::vector<uint8_t> pixels_;  // RGBA rows from the top, straight alpha, clear border
+    int width_ = 0, height_ = 0;   // without the border
+    int tilesX_ = 0, tilesY_ = 0;
+    std::vector<uint8_t> used_;  // tiles holding marks
+    std::string spriteName_;     // what the mask was read from
     // The pixels changed since the last upload: [x0, x1) x [y0, y1).
     int dirtyX0_ = 0, dirtyY0_ = 0, dirtyX1_ = 0, dirtyY1_ = 0;
     TextureId texture_ = Renderer::kNoTexture;
