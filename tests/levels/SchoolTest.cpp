@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "enemies/Enemy.h"
@@ -9,8 +10,10 @@
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/ClipPlayer.h"
 #include "platform/render/Particles.h"
 #include "platform/render/SpriteRenderer.h"
+#include "scenery/cirScript.h"
 #include "state/CameraFollow.h"
 #include "state/PlayerController.h"
 #include "support/TestWorld.h"
@@ -354,4 +357,41 @@ TEST(School, DeathmatchMarksEveryBar) {
     }
     auto w = battle();
     EXPECT_FALSE(barOf(building(*w, "Left"))->child(1)->activeSelf());
+}
+
+TEST(School, ChildrenRunOutOfTheDoorsAndAreGoneWhenTheirRunIsOver) {
+    auto w = battle();
+    w->step(2.0);
+    struct Kid {
+        pb::ObjectRef figure;
+        double goneAt;  // seconds from now
+    };
+    std::vector<Kid> kids;
+    for (const char* name : {"Left", "Center", "Right"}) {
+        SCOPED_TRACE(name);
+        SceneObject* door = building(*w, name).findChild("ChildrenSpawner");
+        ASSERT_EQ(door->children().size(), 1u) << "the upper lane starts within two seconds";
+        SceneObject* kid = door->child(0);
+        float scale = kid->transform().localScale().x;
+        EXPECT_TRUE(scale >= 0.4f && scale <= 0.53f) << scale;
+        auto* run = kid->get<pb::ClipPlayer>();
+        std::string clip = run->currentClip();
+        bool center = std::string(name) == "Center";
+        if (center)
+            EXPECT_EQ(clip, "UpperCenter");
+        else
+            EXPECT_TRUE(clip == "Upper1" || clip == "Upper2") << clip;
+        kids.push_back(
+            {kid, pb::cirScript::runFor(true, center, clip == "Upper2").seconds - run->time()});
+    }
+    std::sort(kids.begin(), kids.end(),
+              [](const Kid& a, const Kid& b) { return a.goneAt < b.goneAt; });
+    double now = 0;
+    for (const Kid& k : kids) {
+        w->step(std::max(0.0, k.goneAt - 0.1 - now));
+        EXPECT_TRUE(k.figure);
+        w->step(0.2);
+        EXPECT_FALSE(k.figure);
+        now = k.goneAt + 0.1;
+    }
 }
