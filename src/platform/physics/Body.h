@@ -124,6 +124,14 @@ class Body : public Component {
     float writtenAngle_ = 0;
     float z_ = 0;            // kept when the pose is written back
     bool mirrored_ = false;  // the object's mirroring, as last read from it
+    Handle<Body> carrier_;   // the nearest body above, which carries this one along
+    // Its frame as last read, in its own pose (scale and mirroring): with
+    // rigidAbove_ (everything above only turns, mirrors and scales evenly),
+    // its world frame after a turn is that turn times this.
+    float frame_[4] = {1, 0, 0, 1};
+    bool rigidAbove_ = false;
+    float turn_ = 0;             // radians turned in the world in the last write-back...
+    uint64_t turnStep_ = ~0ull;  // ...of this step
     int depth_ = 0;
     int index_ = -1;
     bool fresh_ = true;    // not stepped yet: a move before the first step jumps

@@ -38,6 +38,23 @@ int layerOf(const b2Fixture* f) {
     return f->GetFilterData().categoryBits;
 }
 
+Body* bodyAbove(const SceneObject& o) {
+    for (const SceneObject* p = o.parent(); p; p = p->parent())
+        if (Body* b = p->get<Body>()) return b;
+    return nullptr;
+}
+
+// Turns, mirrors and scales evenly: rotating something under it keeps the
+// shape of its frame.
+bool rigidFrame(const SceneObject* o) {
+    if (!o) return true;
+    Affine2 m = o->transform().world2D();
+    const float e = 1e-5f * (std::abs(m.a) + std::abs(m.b) + std::abs(m.c) + std::abs(m.d));
+    bool turn = std::abs(m.a - m.d) <= e && std::abs(m.b + m.c) <= e;
+    bool mirror = std::abs(m.a + m.d) <= e && std::abs(m.b - m.c) <= e;
+    return turn || mirror;
+}
+
 int depthOf(const SceneObject& o) {
     int d = 0;
     for (const SceneObject* p = o.parent(); p; p = p->parent())
@@ -572,8 +589,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         b.syncedVersion_ = t.version();
         b.written_ = pose.p;
         b.writtenAngle_ = pose.angle;
-        b.z_ = t.position().z;
-        b.mirrored_ = t.mirrored();
+        readFrame(b, pose);
         b.fresh_ = true;
         b.driven_ = false;
         b.depth_ = depthOf(b.object());
@@ -793,6 +809,21 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
 
     // ---- the step -----------------------------------------------------------
 
+    // What the write-back needs to know of a body's frame, read from its
+    // transform whenever code has moved it.
+    static void readFrame(Body& b, const Pose& pose) {
+        const Transform& t = b.transform();
+        Affine2 k = relativeTo(pose, t.world2D());
+        b.frame_[0] = k.a;
+        b.frame_[1] = k.b;
+        b.frame_[2] = k.c;
+        b.frame_[3] = k.d;
+        b.rigidAbove_ = rigidFrame(b.object().parent());
+        b.z_ = t.position().z;
+        b.mirrored_ = t.mirrored();
+        b.carrier_ = bodyAbove(b.object());
+    }
+
     void syncBody(Body& b, float dt) {
         const Transform& t = b.transform();
         bool fresh = b.fresh_;
@@ -836,8 +867,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         b.syncedVersion_ = t.version();
         b.written_ = pose.p;
         b.writtenAngle_ = pose.angle;
-        b.z_ = t.position().z;
-        b.mirrored_ = t.mirrored();
+        readFrame(b, pose);
     }
 
     // What a collider's frame in its body depends on, for the two common
@@ -931,13 +961,35 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
             // Asleep or still, and not carried along by a parent written above.
             if (p == b->written_ && a == b->writtenAngle_ && t.version() == b->syncedVersion_)
                 continue;
+            float turned = a - b->writtenAngle_;
             if (t.version() != b->syncedVersion_) {
-                // Carried along by a parent body written just before: its
-                // world pose is worked out afresh.
-                b->z_ = t.position().z;
-                b->mirrored_ = t.mirrored();
-                t.setPosition({p.x, p.y, b->z_});
-                t.setRotation2D(a * kRadToDeg);
+                // Carried along by a body above, written just before (a
+                // skeleton): that body's turn is taken back out of its own.
+                Body* carrier = b->carrier_.get();
+                bool carried = carrier && carrier->turnStep_ == stepCount;
+                if (carried && &carrier->object() == b->object().parent() && carrier->rigidAbove_) {
+                    // In the frame of the parent, straight from its new pose.
+                    Vec2 d = rotate(p - carrier->written_, -carrier->writtenAngle_ * kRadToDeg);
+                    const float* k = carrier->frame_;
+                    float det = k[0] * k[3] - k[1] * k[2];
+                    Vec3 local = t.localPosition();
+                    if (std::abs(det) > 1e-12f) {
+                        local.x = (k[3] * d.x - k[1] * d.y) / det;
+                        local.y = (-k[2] * d.x + k[0] * d.y) / det;
+                        t.setLocalPosition(local);
+                    } else {
+                        t.setPosition({p.x, p.y, b->z_});
+                    }
+                } else {
+                    t.setPosition({p.x, p.y, b->z_});
+                }
+                if (carried) {
+                    float turn = (turned - carrier->turn_) * kRadToDeg;
+                    Vec3 e = t.localEuler();
+                    t.setLocalEuler({e.x, e.y, e.z + (b->mirrored_ ? -turn : turn)});
+                } else {
+                    t.setRotation2D(a * kRadToDeg);
+                }
             } else {
                 // Nothing above moved: straight to the local values, without
                 // working out the world pose of every body every step.
@@ -951,6 +1003,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
             }
             b->written_ = p;
             b->writtenAngle_ = a;
+            b->turn_ = turned;
+            b->turnStep_ = stepCount;
             b->syncedVersion_ = t.version();
             for (Collider* c : b->colliders_)
                 c->syncedVersion_ = c->transform().version();
