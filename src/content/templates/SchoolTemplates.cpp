@@ -295,6 +295,12 @@ void dressWindowScene(SceneObject& scene) {
     }
 }
 
+void hideSprites(SceneObject* o) {
+    if (!o) return;
+    for (SpriteRenderer* sr : o->getAllInChildren<SpriteRenderer>(true))
+        sr->setEnabled(false);
+}
+
 // ---- falling blocks ------------------------------------------------------------
 
 void makeBlockFall(SceneObject& block, const Tuning& t, int layer) {
@@ -356,6 +362,15 @@ void dressSchool(Scene& s, SceneObject& root, SceneObject& building, const Tunin
     defects.DestroyedTab = building.findChild("DestroyedTab");
     defects.WindowSmash1 = building.findChild("WindowSmash1");
     defects.WindowSmash2 = building.findChild("WindowSmash2");
+    // The damage marks are hidden from the very first frame drawn (a scene is
+    // drawn once before its components start); the DefectManager shows them.
+    for (const char* mark : {"DestroyedClock", "DestroyedTab", "WindowSmash1", "WindowSmash2"})
+        hideSprites(building.findChild(mark));
+    for (const ObjectRef& window : defects.Windows)
+        hideSprites(window->findChild("WindowBroken"));
+    if (SceneObject* container = defects.Container.get())
+        for (SceneObject* block : container->children())
+            hideSprites(block);
     for (const auto& [name, at] : t.cracks)
         if (SceneObject* c = building.findChild(name)) defects.Cracks.emplace_back(at, c);
 
