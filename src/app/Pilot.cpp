@@ -76,6 +76,9 @@ void Pilot::sceneLoaded(Engine&) {
     // The input system forgets held controls with the old scene; so do we.
     seen_.clear();
     target_.reset();
+    bus_.reset();
+    chute_.reset();
+    block_.reset();
     fireHeld_ = false;
     sentStick_ = {};
     lastLook_ = -1;
@@ -220,7 +223,12 @@ void Pilot::endFrame(Engine& engine) {
     InputSystem* input = engine.system<InputSystem>();
     if (!input) return;
 
-    SceneObject* busObject = engine.scene().findWithTag("BUS");
+    // Looked up once a battle: scanning the scene every frame costs more
+    // than the rest of the pilot.
+    if (!bus_ || !bus_->activeInHierarchy()) bus_ = engine.scene().findWithTag("BUS");
+    if (!chute_ || !chute_->activeInHierarchy()) chute_ = engine.scene().findWithTag("parachute");
+    if (!block_) block_ = schools(engine);
+    SceneObject* busObject = bus_.get();
     BusController* bus = busObject ? busObject->get<BusController>() : nullptr;
     Body* body = busObject ? busObject->get<Body>() : nullptr;
     bool running = bus && body && bus->isActiveAndEnabled() && !PlayerController::Won &&
@@ -232,10 +240,9 @@ void Pilot::endFrame(Engine& engine) {
     status_.flying = true;
 
     lookAround(engine, engine.clock().time());
-    Block block = schools(engine);
-    const Seen* target = chooseTarget(block);
+    const Seen* target = chooseTarget(*block_);
 
-    SceneObject* chute = engine.scene().findWithTag("parachute");
+    SceneObject* chute = chute_.get();
     Vec2 busAt = busObject->transform().position2D();
     // The joystick moves the canopy; the bus swings below it and comes to
     // rest under it, so the canopy is what is steered to a place.

@@ -101,6 +101,8 @@ class Pilot : public EngineSystem {
     bool enabled_ = true;
     std::vector<Seen> seen_;
     ObjectRef target_;
+    ObjectRef bus_, chute_;
+    std::optional<Block> block_;
     double lastLook_ = -1;
     int sweepSide_ = -1;
     Vec2 sentStick_;
