@@ -476,11 +476,11 @@ SceneObject& collapseEffect(Scene& s) {
 // Spawned at the base of the centre school as it is mended.
 SceneObject& repairEffect(Scene& s) {
     SceneObject& root = s.create(kRepair);
-    Settings glow = burst("effects/glow", 6, {0.8f, 1.2f}, {0, 0.4f}, {3.5f, 5.0f});
+    Settings glow = burst("effects/glow", 4, {0.7f, 1.0f}, {0, 0.4f}, {3.0f, 4.2f});
     glow.shape = Settings::Shape::Box;
     glow.boxSize = {3, 3};
     glow.blend = Renderer::Blend::Additive;
-    glow.startColor = {hex("#fff2b366")};
+    glow.startColor = {hex("#fff2b338")};
     glow.colorOverLifetime = {{{0, Color::white().withAlpha(0)},
                                {0.3f, Color::white()},
                                {1, Color::white().withAlpha(0)}}};
