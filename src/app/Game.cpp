@@ -24,6 +24,7 @@
 #include "services/PlayGamesManager.h"
 #include "state/BattleState.h"
 #include "state/FirstRun.h"
+#include "state/PlayerController.h"
 
 namespace pb {
 
@@ -76,6 +77,8 @@ Game::Game(Options options, std::unique_ptr<PreferenceStore> store)
     store_->commit();
 
     std::string start = options_.scene.empty() ? defaultSceneName() : options_.scene;
+    // Every load that starts a battle begins with whole schools.
+    if (start == "Scene") PlayerController::SetFullHpSchool();
     if (!engine_->loadSceneNow(start)) {
         Log::error("Starting in the scene " + defaultSceneName() + " instead");
         engine_->loadSceneNow(defaultSceneName());

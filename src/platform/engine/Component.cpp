@@ -18,10 +18,6 @@ void Component::setEnabled(bool on) {
         object_->scene().disableComponent(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && created_ && object_->activeInHierarchy();
-}
-
 Transform& Component::transform() const {
     return object_->transform();
 }

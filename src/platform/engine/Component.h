@@ -49,8 +49,9 @@ class Component : public Tracked {
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
-    // Enabled, on an active object, and created.
-    bool isActiveAndEnabled() const;
+    // Enabled, on an active object, and created: exactly when onEnable has
+    // been delivered without a matching onDisable.
+    bool isActiveAndEnabled() const { return enableNotified_; }
 
     SceneObject& object() const { return *object_; }
     Transform& transform() const;
