@@ -32,7 +32,10 @@ float Joystick::vertical() const {
 }
 
 RectTransform* Joystick::handle() const {
-    SceneObject* h = object().child(0);
+    // A child named "Handle" when there is one (the battle's joystick keeps a
+    // hint as its first child), otherwise the first child.
+    SceneObject* h = object().findChild("Handle");
+    if (!h) h = object().child(0);
     return h ? h->get<RectTransform>() : nullptr;
 }
 
