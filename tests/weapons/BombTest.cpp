@@ -104,35 +104,47 @@ TEST(Bomb, ASplitBombMakesThreeBlastsUnlessItExplodesFirst) {
     }
 }
 
-TEST(Bomb, HoldingFireWithEachAlterationKillsEnemiesBelow) {
+TEST(Bomb, HoldingFireWithEachAlterationKillsTheEnemyBelow) {
     struct Case {
         int alteration;
-        const char* leaves;  // what only this alteration leaves behind
+        const char* name;  // of the bomb that leaves the bus
+        const char* kind;
     };
-    for (Case c : {Case{0, nullptr}, Case{1, "BurningPatch"}, Case{2, "BombSplitEffect"}}) {
+    for (Case c : {Case{0, "BombOrdinary0", "EnemyStandart"}, Case{1, "BombFire", "SchoolBoy"},
+                   Case{2, "BombOrdinary0", "EnemyStandart"}}) {
         SCOPED_TRACE(c.alteration);
         TestWorld w(battle({{"0currentAlteration", c.alteration}}));
         quietField(w);
-        // Two enemies either side of where the bomb falls: it lands on the
-        // ground between them, where the fire bomb sets the grass alight.
         float x = w.tagged("BUS").transform().position().x + launcher(w).regulatePos.x;
-        std::vector<TestEnemy> group = {spawnEnemy(w, x - 0.7f), spawnEnemy(w, x + 0.7f)};
+        RealEnemy below = spawnReal(w, c.kind, x);
         w.holdFire(true);
-
-        bool left = false;
-        for (int i = 0; i < 20 && !left; ++i) {
+        w.frames(2);
+        EXPECT_EQ(launcher(w).curBomb->name, c.name);
+        int splits = 0;
+        for (int i = 0; i < 20; ++i) {
             w.step(0.1);
-            left = c.leaves && countNamed(w.scene(), c.leaves) > 0;
+            splits = std::max(splits, countNamed(w.scene(), "BombSplitEffect"));
         }
-        w.step(0.5);
-        int dead = 0;
-        for (const TestEnemy& e : group)
-            dead += e.dead() ? 1 : 0;
-        EXPECT_GE(dead, 2);
-        EXPECT_GE(BusController::TimesShooted, 1);
-        if (c.leaves) {
-            EXPECT_TRUE(left);
+        EXPECT_TRUE(below.dead());
+        EXPECT_EQ(w.prefs().getInt("enemiesKilled"), 1);
+        EXPECT_EQ(BusController::TimesShooted, 1);
+        EXPECT_EQ(splits, c.alteration == 2 ? 1 : 0);
+    }
+}
+
+TEST(Bomb, TheFireBombSetsTheGroundAlightWhereItLands) {
+    for (int alteration : {0, 1, 2}) {
+        SCOPED_TRACE(alteration);
+        TestWorld w(battle({{"0currentAlteration", alteration}}));
+        quietField(w);
+        w.holdFire(true);
+        w.step(0.1);
+        w.holdFire(false);
+        untilAllExploded(w);
+        auto patches = rootsNamed(w.scene(), "BurningPatch");
+        ASSERT_EQ(patches.size(), alteration == 1 ? 1u : 0u);
+        if (!patches.empty()) {
+            EXPECT_NEAR(patches[0]->transform().position().y, kOnGround, 0.05f);
         }
-        EXPECT_EQ(countNamed(w.scene(), "BurningPatch") > 0, c.alteration == 1);
     }
 }

@@ -38,9 +38,27 @@ inline int layer(const char* name) {
     return pb::PhysicsWorld::current()->layers().find(name);
 }
 
+// An enemy of the game from its template, standing on the ground (or walking
+// right). `logic` and `torso` as in TestEnemy below.
+struct RealEnemy {
+    pb::ObjectRef root;
+    pb::Ref<pb::Enemy> enemy;
+    // Pupils leave nothing behind when they die.
+    bool dead() const { return !enemy.get() || enemy->isDead; }
+    pb::SceneObject* torso() const { return root ? root->findDescendant("Body") : nullptr; }
+};
+
+inline RealEnemy spawnReal(pbtest::TestWorld& w, const char* kind, float x, bool walk = false) {
+    pb::SceneObject* root = w.engine().templates().spawn(kind, {x, kGroundTop + 0.6f, 0});
+    pb::Enemy* enemy = root ? root->child(0)->get<pb::Enemy>() : nullptr;
+    if (enemy) enemy->ableToRun = walk;
+    return {root, enemy};
+}
+
 // A small enemy built like the game's: the root tagged "Enemy" with its
-// dismemberment, the logic object first (reach trigger and a solid box on
-// "ENEMY"), and a torso named "Body" under a "Hips" object on "EnemyParts".
+// dismemberment, the logic object first (a reach trigger and a solid circle
+// on "ENEMY": what the patches on the ground touch), and a torso named "Body"
+// under a "Hips" object on "EnemyParts".
 struct TestEnemy {
     pb::ObjectRef root;
     pb::Ref<pb::Enemy> enemy;
