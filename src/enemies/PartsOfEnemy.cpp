@@ -6,6 +6,7 @@
 #include "enemies/Enemy.h"
 #include "enemies/EnemyLinks.h"
 #include "enemies/MakeStamp.h"
+#include "enemies/RagdollSlump.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -101,6 +102,12 @@ void PartsOfEnemy::resetRootRotation() {
 }
 
 void PartsOfEnemy::Die() {
+    // The parts fall on with the pace the enemy walked at.
+    Vec2 pace{};
+    if (Enemy* e = enemy(); e && e->ableToRun) {
+        Vec3 forward = object().transform().right();
+        pace = Vec2{forward.x, forward.y} * e->speed;
+    }
     if (Enemy* e = enemy()) e->setIsDead(true);
     if (SceneObject* eyes = currentEyes.get()) {
         eyes->setActive(false);
@@ -123,8 +130,11 @@ void PartsOfEnemy::Die() {
             b->setType(BodyType::Dynamic);
             b->setGravityScale(1);
             b->setMass(kPartMass);
+            b->setVelocity(pace);
         }
     remakeJoints();
+    for (RagdollSlump* slump : object().getAllInChildren<RagdollSlump>())
+        slump->start();
     ChangeLayers();
     if (!menuScene()) deleteTab();
 }

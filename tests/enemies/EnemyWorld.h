@@ -66,7 +66,8 @@ class EnemyWorld {
         float cx = onTheRight ? nearSide + width / 2 : nearSide - width / 2;
         o.transform().setPosition({cx, kGroundY + 2, 0});
         o.setLayer(layer("Scenery"));
-        o.add<pb::BoxCollider>(pb::Vec2{width, 4});
+        // A trigger, as the schools' walls are.
+        o.add<pb::BoxCollider>(pb::Vec2{width, 4}).setTrigger(true);
         return o.add<pb::DamageDummy>();
     }
 

@@ -49,6 +49,7 @@ TEST(PartsOfEnemy, DeathTurnsTheSkeletonIntoARagDollThatFallsAndGoes) {
         EXPECT_EQ(b->type(), BodyType::Kinematic);
     EXPECT_FALSE(parts->deadEyes->activeSelf());
 
+    float standing = parts->rbs[0]->object().transform().position().y;
     EnemyWorld::logic(root)->Die(false, false, false);
     EXPECT_FALSE(parts->logicObject->activeSelf());
     EXPECT_FALSE(root->get<pb::Animator>()->enabled());
@@ -66,7 +67,7 @@ TEST(PartsOfEnemy, DeathTurnsTheSkeletonIntoARagDollThatFallsAndGoes) {
     // It collapses onto the ground and lies there in one piece.
     w.step(2.5);
     pb::Vec2 torso = parts->rbs[0]->object().transform().position2D();
-    EXPECT_LT(torso.y, EnemyWorld::kRootY);
+    EXPECT_LT(torso.y, standing - 0.2f);
     EXPECT_GT(torso.y, EnemyWorld::kGroundY - 0.1f);
     EXPECT_LT(std::fabs(torso.x), 1.5f);
     for (Hinge* h : root->getAllInChildren<Hinge>())

@@ -80,7 +80,10 @@ void buildParade(Scene& s) {
         standIn.add<DamageDummy>();
     }
     if (int l = layerOf("Scenery"); l >= 0) standIn.setLayer(l);
-    standIn.add<BoxCollider>(Vec2{4, 4.4f}).setOffset({0, 2.2f});
+    // As the battle's schools: a trigger that the reach meets and remains fall past.
+    auto& wall = standIn.add<BoxCollider>(Vec2{4, 4.4f});
+    wall.setOffset({0, 2.2f});
+    wall.setTrigger(true);
 
     SceneObject& cam = s.create("Camera");
     cam.tag = "MainCamera";

@@ -17,6 +17,7 @@
 #include "enemies/HitShake.h"
 #include "enemies/MakeStamp.h"
 #include "enemies/PartsOfEnemy.h"
+#include "enemies/RagdollSlump.h"
 #include "enemies/detachThrowTime.h"
 #include "platform/device/Paths.h"
 #include "platform/engine/Engine.h"
@@ -425,11 +426,11 @@ SceneObject& enemyBlood(Scene& s) {
 // A pupil pops: a cloud of blood, splats and drops in every direction.
 SceneObject& schoolBoyBlood(Scene& s) {
     SceneObject& root = s.create("SchoolBoyBlood");
-    Settings mist = burst("effects/puff", 8, 0.35f, 0.6f, 0.5f, 1.6f, 0.5f, 0.9f);
-    mist.startColor = {kBlood.withAlpha(0.85f), kBloodDark.withAlpha(0.8f)};
-    mist.colorOverLifetime = fadeOut(0.4f);
-    mist.sizeOverLifetime = {{{0, 0.7f}, {1, 1.5f}}};
-    mist.drag = 2;
+    Settings mist = burst("effects/puff", 5, 0.25f, 0.45f, 0.6f, 1.8f, 0.35f, 0.6f);
+    mist.startColor = {kBlood.withAlpha(0.55f), kBloodDark.withAlpha(0.45f)};
+    mist.colorOverLifetime = fadeOut(0.2f);
+    mist.sizeOverLifetime = {{{0, 0.6f}, {1, 1.4f}}};
+    mist.drag = 3;
     emitter(s, root, "Mist", mist, 600);
 
     Settings splats = burst("effects/blood-splat", 10, 0.6f, 1.1f, 2.5f, 5.5f, 0.18f, 0.34f);
@@ -545,7 +546,7 @@ BloodPart::DetachingRules ruleNamed(const std::string& name) {
     return BloodPart::DetachingRules::Default;
 }
 
-void addCollider(SceneObject& part, const json& spec, bool trigger) {
+void addCollider(SceneObject& part, const json& spec, bool trigger, float friction) {
     Vec2 offset = vec(spec, "offset", {});
     Collider* c = nullptr;
     if (spec.contains("circle"))
@@ -554,7 +555,7 @@ void addCollider(SceneObject& part, const json& spec, bool trigger) {
         c = &part.add<BoxCollider>(vec(spec, "box", {0.2f, 0.2f}));
     c->setOffset(offset);
     c->setTrigger(trigger);
-    c->setFriction(0.7f);
+    c->setFriction(friction);
 }
 
 struct Built {
@@ -641,9 +642,9 @@ Built buildEnemy(Scene& s, const std::string& kind, ControllerRef animations,
             // The briefcase's box sits on its first child.
             SceneObject& caseBox = s.create("Case", o);
             if (partsLayer >= 0) caseBox.setLayer(partsLayer);
-            addCollider(caseBox, skel[name], true);
+            addCollider(caseBox, skel[name], true, num(rag, "partFriction", 0.4f));
         } else {
-            addCollider(*o, skel[name], weapon);
+            addCollider(*o, skel[name], weapon, num(rag, "partFriction", 0.4f));
         }
     }
     std::string blood = text(t, "blood", "EnemyBlood");
@@ -663,6 +664,12 @@ Built buildEnemy(Scene& s, const std::string& kind, ControllerRef animations,
         // Friction in the joint, so that limbs settle instead of swinging.
         hinge.setMotor(0, num(j, "friction", 0.5f));
         hinge.setUseMotor(true);
+        if (j.contains("slump")) {
+            auto& slump = o->add<RagdollSlump>();
+            slump.speed = num(j["slump"], "speed", 0);
+            slump.torque = num(j["slump"], "torque", 10);
+            slump.seconds = num(j["slump"], "seconds", 0.3f);
+        }
         auto& bp = o->add<BloodPart>();
         bp.Bloodpart = blood;
         bp.BoneToDetach = &hinge;
