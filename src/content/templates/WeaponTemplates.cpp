@@ -468,12 +468,15 @@ SceneObject& burningPatch(Scene& s) {
     // The fires are lit either side of the first child.
     s.create("FirePlace", &root);
 
+    // The burnt grass: a soft shadow with a blotchy char mark in it.
     SceneObject& scorch = s.create("Scorch", &root);
     scorch.transform().setLocalScale({p.scorchSize.x / 2, p.scorchSize.y / 0.5f, 1});
-    auto& mark =
-        scorch.add<SpriteRenderer>("effects/scorch-ground", Color::white().withAlpha(0.85f));
-    mark.setOrderInLayer(-30);
+    scorch.add<SpriteRenderer>("effects/scorch-ground").setOrderInLayer(-31);
     scorch.add<SitOnGround>().lift = 0.12f;
+    SceneObject& charMark = s.create("Char", &scorch);
+    charMark.transform().setLocalScale({0.85f, 0.75f, 1});
+    charMark.add<SpriteRenderer>("effects/scorch", Color::white().withAlpha(0.8f))
+        .setOrderInLayer(-30);
 
     root.add<FireDetect>().firePrefab = "SmallFire";
     auto& box = root.add<BoxCollider>(p.trigger);
