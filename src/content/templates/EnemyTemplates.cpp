@@ -471,8 +471,9 @@ SceneObject& explosion(Scene& s, const char* name, float scale, bool bricks) {
     Settings flash =
         burst("effects/explosion-flash", 1, 0.22f, 0.22f, 0, 0, 2.6f * scale, 2.6f * scale);
     flash.sizeOverLifetime = {{{0, 0.6f}, {0.3f, 1.f}, {1, 1.3f}}};
-    flash.colorOverLifetime = {{{0, Color::white()}, {1, Color::white().withAlpha(0)}}};
-    flash.blend = Renderer::Blend::Additive;
+    flash.colorOverLifetime = {
+        {{0, Color::white().withAlpha(0.9f)}, {1, Color::white().withAlpha(0)}}};
+    flash.startRotation = 0;
     emitter(s, root, "Flash", flash, 1003);
     Settings fire = burst("effects/fireball", 14, 0.45f, 0.8f, 1.2f * scale, 3.8f * scale,
                           0.6f * scale, 1.2f * scale);
