@@ -25,6 +25,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ClipPlayer.h"
+#include "platform/render/DestructibleSprite.h"
 #include "platform/render/Layout.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Tent.h"
@@ -73,6 +74,10 @@ PlayerController::BackGround buildBackground(Scene& s, const char* layoutName) {
     SceneObject* back = root.findChild("Background");
     SceneObject* terrain = root.findChild("Terrain");
     if (back) addParallax(*back);
+    // Blood that lands on the street and the ground stays for the battle.
+    if (back) DestructibleSprite::makeDestructibleUnder(*back, {"Road"});
+    if (terrain)
+        DestructibleSprite::makeDestructibleUnder(*terrain, {"Groundline", "GroundDetail"});
     if (terrain) {
         // The ground line the weapons look for under an explosion: its name
         // holds "line". It spans the whole field with its top at the ground.

@@ -25,31 +25,13 @@ int layerOf(const char* name) {
     return world ? world->layers().find(name) : -1;
 }
 
-// Every sprite under `root` whose name starts with one of the prefixes keeps
-// the blood that lands on it.
-void markDestructible(SceneObject& root, std::initializer_list<std::string_view> prefixes) {
-    std::vector<SceneObject*> todo{&root};
-    while (!todo.empty()) {
-        SceneObject* o = todo.back();
-        todo.pop_back();
-        for (SceneObject* c : o->children())
-            todo.push_back(c);
-        if (!o->get<SpriteRenderer>()) continue;
-        for (std::string_view p : prefixes)
-            if (o->name.rfind(p, 0) == 0) {
-                DestructibleSprite::makeDestructible(*o);
-                break;
-            }
-    }
-}
-
 void buildParade(Scene& s) {
     placeServices(s);
 
     // The battle's town: sky, far houses, the street and the ground line.
     if (const Layout* city = Layout::shared("background-city")) {
         SceneObject& town = city->build(s, nullptr);
-        markDestructible(town, {"Road", "Groundline"});
+        DestructibleSprite::makeDestructibleUnder(town, {"Road", "Groundline"});
     }
     SceneObject& ground = s.create("GroundlineBody");
     ground.transform().setPosition({-2.5f, kGroundY - 1, 0});
@@ -62,7 +44,7 @@ void buildParade(Scene& s) {
     standIn.transform().setPosition({kStandInX, kGroundY, 0});
     if (const Layout* school = Layout::shared("school-center")) {
         SceneObject& look = school->build(s, &standIn);
-        markDestructible(look, {"Body", "Steps"});
+        DestructibleSprite::makeDestructibleUnder(look, {"Body", "Steps"});
         // The intact look, without the bar of a real school.
         for (const char* part : {"DestroyedClock", "DestroyedTab", "WindowSmash1", "WindowSmash2",
                                  "Container", "Ruin", "HealthBar"})

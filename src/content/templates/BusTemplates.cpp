@@ -30,7 +30,7 @@ struct BusData {
 struct BusPhysics {
     float busMass = 1, parachuteMass = 1;
     Vec2 busSize{2.5f, 1.15f}, canopySize{2.3f, 0.8f}, canopyOffset{0, 0.45f};
-    float swingLimit = 22, swingFriction = 0.6f, busAngularDamping = 2.5f;
+    float swingLimit = 14, swingFriction = 0.6f, busAngularDamping = 2.5f;
 };
 
 struct BusTable {

@@ -20,6 +20,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/ClipPlayer.h"
+#include "platform/render/DestructibleSprite.h"
 #include "platform/render/Layout.h"
 #include "platform/render/Particles.h"
 #include "platform/render/Sprite.h"
@@ -612,6 +613,8 @@ void buildSchools(Scene& s) {
             continue;
         }
         dressSchool(s, root, *building, place, t);
+        // Blood stays on the walls.
+        DestructibleSprite::makeDestructibleUnder(*building, {"Body"});
     }
 }
 

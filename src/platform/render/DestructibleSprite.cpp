@@ -300,4 +300,21 @@ void DestructibleSprite::draw(DrawContext& ctx) {
         }
 }
 
+void DestructibleSprite::makeDestructibleUnder(SceneObject& root,
+                                               std::initializer_list<std::string_view> prefixes) {
+    std::vector<SceneObject*> todo{&root};
+    while (!todo.empty()) {
+        SceneObject* o = todo.back();
+        todo.pop_back();
+        for (SceneObject* c : o->children())
+            todo.push_back(c);
+        if (!o->get<SpriteRenderer>()) continue;
+        for (std::string_view p : prefixes)
+            if (o->name.rfind(p, 0) == 0) {
+                makeDestructible(*o);
+                break;
+            }
+    }
+}
+
 }  // namespace pb

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <initializer_list>
+#include <string_view>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,6 +28,10 @@ class DestructibleSprite : public Drawable {
     // Adds one to the object (it must carry a SpriteRenderer), drawing at the
     // sprite's layer and order. Returns the existing one if there is one.
     static DestructibleSprite& makeDestructible(SceneObject& object);
+    // Every sprite under `root` (itself included) whose object name starts with
+    // one of the prefixes keeps the marks stamped on it.
+    static void makeDestructibleUnder(SceneObject& root,
+                                      std::initializer_list<std::string_view> prefixes);
 
     // Resolution of the marks, in pixels per world unit of the sprite as it is
     // placed; no side of the layer exceeds maxSide (long, stretched sprites
