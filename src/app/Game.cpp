@@ -11,6 +11,7 @@
 #include "levels/campaignLevelController.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/Device.h"
+#include "platform/device/Haptics.h"
 #include "platform/device/Paths.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Loop.h"
@@ -75,6 +76,8 @@ Game::Game(Options options, std::unique_ptr<PreferenceStore> store)
     if (Prefs::getString("currentMode").empty()) Prefs::setString("currentMode", "Campaign");
     applySets();
     store_->commit();
+    // The vibration switch as stored; the settings window changes it later.
+    Haptics::setEnabled(Prefs::getString("Vibration") == "ON");
 
     std::string start = options_.scene.empty() ? defaultSceneName() : options_.scene;
     // Every load that starts a battle begins with whole schools.

@@ -590,6 +590,12 @@ Built buildEnemy(Scene& s, const std::string& kind, ControllerRef animations,
     auto& box = logic.add<BoxCollider>(Vec2{num(reach, "width", 2), num(reach, "height", 1.6f)});
     box.setOffset({0, num(reach, "offsetY", 0.3f)});
     box.setTrigger(true);
+    // A solid circle about the lower body: what bombs, fires and ice find
+    // the living enemy by (the reach box is a trigger). It goes with the rest
+    // of the logic when the enemy dies.
+    const json solid = t.value("solid", json::object());
+    auto& circle = logic.add<CircleCollider>(num(solid, "radius", 0.4f));
+    circle.setOffset({0, num(solid, "offsetY", 0.1f)});
     controller = &logic.add<Controller>();
     controller->speed = num(t, "speed", 1);
     controller->damage = num(t, "damage", 0.01f);
