@@ -1,38 +1,18 @@
 #include "content/templates/EffectTemplates.h"
 
+#include "content/ParticleKit.h"
+
 #include "platform/engine/Engine.h"
 #include "platform/render/Particles.h"
 
 namespace pb {
 namespace {
 
+using fx::burst;
+using fx::emitter;
+using fx::fadeOut;
+
 using Settings = ParticleSettings;
-
-Particles& emitter(Scene& s, SceneObject& parent, const char* name, Settings settings, int order) {
-    SceneObject& o = s.create(name, &parent);
-    auto& p = o.add<Particles>(std::move(settings));
-    p.setSortingLayer("Default");
-    p.setOrderInLayer(order);
-    return p;
-}
-
-Settings burst(const char* sprite, int count, float lifeMin, float lifeMax, float speedMin,
-               float speedMax, float sizeMin, float sizeMax) {
-    Settings s;
-    s.sprite = sprite;
-    s.looping = false;
-    s.duration = lifeMax;
-    s.rateOverTime = 0;
-    s.bursts = {{0, count, count, 1, 0.1f}};
-    s.startLifetime = {lifeMin, lifeMax};
-    s.startSpeed = {speedMin, speedMax};
-    s.startSize = {sizeMin, sizeMax};
-    s.startRotation = {0, 360};
-    s.shape = Settings::Shape::Circle;
-    s.radius = 0.3f;
-    s.space = Settings::Space::World;
-    return s;
-}
 
 Color hex(const char* h) {
     return Color::hex(h);
@@ -40,19 +20,20 @@ Color hex(const char* h) {
 
 SceneObject& busExplosion(Scene& s) {
     SceneObject& root = s.create("BusExplosion");
-    Settings flash = burst("effects/explosion-flash", 1, 0.25f, 0.25f, 0, 0, 3.2f, 3.2f);
+    Settings flash =
+        burst("effects/explosion-flash", 1, {0.25f, 0.25f}, {0, 0}, {3.2f, 3.2f}, 0.3f);
     flash.sizeOverLifetime = {{{0, 0.6f}, {0.3f, 1.f}, {1, 1.3f}}};
     flash.colorOverLifetime = {{{0, Color::white()}, {1, Color::white().withAlpha(0)}}};
     flash.blend = Renderer::Blend::Additive;
     emitter(s, root, "Flash", flash, 1003);
 
-    Settings fire = burst("effects/fireball", 18, 0.5f, 0.9f, 1.5f, 4.5f, 0.7f, 1.4f);
+    Settings fire = burst("effects/fireball", 18, {0.5f, 0.9f}, {1.5f, 4.5f}, {0.7f, 1.4f}, 0.3f);
     fire.drag = 2.5f;
     fire.colorOverLifetime = {
         {{0, hex("#ffe08aff")}, {0.5f, hex("#ff7a1aff")}, {1, hex("#5a2a1200")}}};
     emitter(s, root, "Fireball", fire, 1002);
 
-    Settings smoke = burst("effects/puff", 14, 1.2f, 2.2f, 0.5f, 2.0f, 1.0f, 1.8f);
+    Settings smoke = burst("effects/puff", 14, {1.2f, 2.2f}, {0.5f, 2.0f}, {1.0f, 1.8f}, 0.3f);
     smoke.gravity = {0, 0.8f};
     smoke.drag = 1.2f;
     smoke.startColor = {hex("#6b6b6bff"), hex("#3d3d3dff")};
@@ -61,13 +42,13 @@ SceneObject& busExplosion(Scene& s) {
     smoke.sizeOverLifetime = {{{0, 0.6f}, {1, 1.6f}}};
     emitter(s, root, "Smoke", smoke, 1001);
 
-    Settings debris = burst("effects/debris-plank", 10, 1.0f, 1.6f, 4, 8, 0.25f, 0.45f);
+    Settings debris = burst("effects/debris-plank", 10, {1.0f, 1.6f}, {4, 8}, {0.25f, 0.45f}, 0.3f);
     debris.gravity = {0, -14};
     debris.angularVelocity = {-540, 540};
     debris.startColor = {hex("#ffc928ff"), hex("#e0a400ff")};
     emitter(s, root, "Debris", debris, 1004);
 
-    Settings sparks = burst("effects/spark", 24, 0.3f, 0.7f, 5, 10, 0.15f, 0.3f);
+    Settings sparks = burst("effects/spark", 24, {0.3f, 0.7f}, {5, 10}, {0.15f, 0.3f}, 0.3f);
     sparks.gravity = {0, -6};
     sparks.blend = Renderer::Blend::Additive;
     emitter(s, root, "Sparks", sparks, 1005);
@@ -78,7 +59,7 @@ SceneObject& busExplosion(Scene& s) {
 
 SceneObject& fireworkBurst(Scene& s) {
     SceneObject& root = s.create("FireworkBurst");
-    Settings b = burst("effects/spark", 60, 0.9f, 1.4f, 3, 5, 0.18f, 0.3f);
+    Settings b = burst("effects/spark", 60, {0.9f, 1.4f}, {3, 5}, {0.18f, 0.3f}, 0.3f);
     b.shape = Settings::Shape::Point;
     b.gravity = {0, -2.5f};
     b.drag = 1.4f;

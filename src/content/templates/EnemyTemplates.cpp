@@ -1,5 +1,7 @@
 #include "content/templates/EnemyTemplates.h"
 
+#include "content/ParticleKit.h"
+
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -37,6 +39,10 @@
 
 namespace pb {
 namespace {
+
+using fx::burst;
+using fx::emitter;
+using fx::fadeOut;
 
 using json = nlohmann::json;
 using Prop = AnimationClip::Property;
@@ -360,36 +366,6 @@ ControllerRef controllerOf(ClipRef walk, ClipRef hit, ClipRef win, ClipRef explo
 
 // ---- effects ------------------------------------------------------------------
 
-Particles& emitter(Scene& s, SceneObject& parent, const char* name, Settings settings, int order) {
-    SceneObject& o = s.create(name, &parent);
-    auto& p = o.add<Particles>(std::move(settings));
-    p.setSortingLayer("Default");
-    p.setOrderInLayer(order);
-    return p;
-}
-
-Settings burst(const char* sprite, int count, float lifeMin, float lifeMax, float speedMin,
-               float speedMax, float sizeMin, float sizeMax) {
-    Settings s;
-    s.sprite = sprite;
-    s.looping = false;
-    s.duration = lifeMax;
-    s.rateOverTime = 0;
-    s.bursts = {{0, count, count, 1, 0.1f}};
-    s.startLifetime = {lifeMin, lifeMax};
-    s.startSpeed = {speedMin, speedMax};
-    s.startSize = {sizeMin, sizeMax};
-    s.startRotation = {0, 360};
-    s.shape = Settings::Shape::Circle;
-    s.radius = 0.15f;
-    s.space = Settings::Space::World;
-    return s;
-}
-
-Settings::Gradient fadeOut(float hold = 0.7f) {
-    return {{{0, Color::white()}, {hold, Color::white()}, {1, Color::white().withAlpha(0)}}};
-}
-
 // A joint that bleeds: a spurt from the wound that dies down, and heavy drops.
 SceneObject& enemyBlood(Scene& s) {
     SceneObject& root = s.create("EnemyBlood");
@@ -410,14 +386,14 @@ SceneObject& enemyBlood(Scene& s) {
     spurt.radius = 0.04f;
     spurt.space = Settings::Space::World;
     spurt.startColor = {kBlood, kBloodDark};
-    spurt.colorOverLifetime = fadeOut(0.8f);
+    spurt.colorOverLifetime = fadeOut(Color::white(), 0.8f);
     spurt.sizeOverLifetime = {{{0, 1}, {1, 0.7f}}};
     emitter(s, root, "Spurt", spurt, 3);
 
-    Settings drops = burst("effects/dot", 10, 0.4f, 0.8f, 0.5f, 1.8f, 0.07f, 0.14f);
+    Settings drops = burst("effects/dot", 10, {0.4f, 0.8f}, {0.5f, 1.8f}, {0.07f, 0.14f}, 0.15f);
     drops.gravity = {0, -9};
     drops.startColor = {kBlood, kBloodDark};
-    drops.colorOverLifetime = fadeOut();
+    drops.colorOverLifetime = fadeOut(Color::white(), 0.7f);
     emitter(s, root, "Drops", drops, 3);
     s.destroy(&root, 2.f);
     return root;
@@ -426,24 +402,26 @@ SceneObject& enemyBlood(Scene& s) {
 // A pupil pops: a cloud of blood, splats and drops in every direction.
 SceneObject& schoolBoyBlood(Scene& s) {
     SceneObject& root = s.create("SchoolBoyBlood");
-    Settings mist = burst("effects/puff", 5, 0.25f, 0.45f, 0.6f, 1.8f, 0.35f, 0.6f);
+    Settings mist = burst("effects/puff", 5, {0.25f, 0.45f}, {0.6f, 1.8f}, {0.35f, 0.6f}, 0.15f);
     mist.startColor = {kBlood.withAlpha(0.55f), kBloodDark.withAlpha(0.45f)};
-    mist.colorOverLifetime = fadeOut(0.2f);
+    mist.colorOverLifetime = fadeOut(Color::white(), 0.2f);
     mist.sizeOverLifetime = {{{0, 0.6f}, {1, 1.4f}}};
     mist.drag = 3;
     emitter(s, root, "Mist", mist, 600);
 
-    Settings splats = burst("effects/blood-splat", 10, 0.6f, 1.1f, 2.5f, 5.5f, 0.18f, 0.34f);
+    Settings splats =
+        burst("effects/blood-splat", 10, {0.6f, 1.1f}, {2.5f, 5.5f}, {0.18f, 0.34f}, 0.15f);
     splats.gravity = {0, -12};
     splats.angularVelocity = {-360, 360};
     splats.startColor = {kBlood, kBloodDark};
-    splats.colorOverLifetime = fadeOut(0.75f);
+    splats.colorOverLifetime = fadeOut(Color::white(), 0.75f);
     emitter(s, root, "Splats", splats, 602);
 
-    Settings drops = burst("effects/blood-drop", 36, 0.5f, 1.0f, 2, 6.5f, 0.07f, 0.15f);
+    Settings drops =
+        burst("effects/blood-drop", 36, {0.5f, 1.0f}, {2, 6.5f}, {0.07f, 0.15f}, 0.15f);
     drops.gravity = {0, -12};
     drops.startColor = {kBlood, kBloodDark};
-    drops.colorOverLifetime = fadeOut(0.8f);
+    drops.colorOverLifetime = fadeOut(Color::white(), 0.8f);
     emitter(s, root, "Drops", drops, 603);
     s.destroy(&root, 2.f);
     return root;
@@ -452,13 +430,14 @@ SceneObject& schoolBoyBlood(Scene& s) {
 // What flies off a wall that is hit: dust and chips.
 SceneObject& hitDust(Scene& s) {
     SceneObject& root = s.create("EnemyHitDust");
-    Settings dust = burst("effects/puff", 4, 0.4f, 0.7f, 0.3f, 0.9f, 0.3f, 0.55f);
+    Settings dust = burst("effects/puff", 4, {0.4f, 0.7f}, {0.3f, 0.9f}, {0.3f, 0.55f}, 0.15f);
     dust.startColor = {hex("#d8cbb8cc"), hex("#b8a894bb")};
-    dust.colorOverLifetime = fadeOut(0.3f);
+    dust.colorOverLifetime = fadeOut(Color::white(), 0.3f);
     dust.sizeOverLifetime = {{{0, 0.6f}, {1, 1.4f}}};
     dust.drag = 2;
     emitter(s, root, "Dust", dust, 620);
-    Settings chips = burst("effects/shard-brick", 5, 0.4f, 0.7f, 1.5f, 3.5f, 0.08f, 0.14f);
+    Settings chips =
+        burst("effects/shard-brick", 5, {0.4f, 0.7f}, {1.5f, 3.5f}, {0.08f, 0.14f}, 0.15f);
     chips.gravity = {0, -12};
     chips.angularVelocity = {-720, 720};
     emitter(s, root, "Chips", chips, 621);
@@ -468,20 +447,21 @@ SceneObject& hitDust(Scene& s) {
 
 SceneObject& explosion(Scene& s, const char* name, float scale, bool bricks) {
     SceneObject& root = s.create(name);
-    Settings flash =
-        burst("effects/explosion-flash", 1, 0.22f, 0.22f, 0, 0, 2.6f * scale, 2.6f * scale);
+    Settings flash = burst("effects/explosion-flash", 1, {0.22f, 0.22f}, {0, 0},
+                           {2.6f * scale, 2.6f * scale}, 0.15f);
     flash.sizeOverLifetime = {{{0, 0.6f}, {0.3f, 1.f}, {1, 1.3f}}};
     flash.colorOverLifetime = {
         {{0, Color::white().withAlpha(0.9f)}, {1, Color::white().withAlpha(0)}}};
     flash.startRotation = 0;
     emitter(s, root, "Flash", flash, 1003);
-    Settings fire = burst("effects/fireball", 14, 0.45f, 0.8f, 1.2f * scale, 3.8f * scale,
-                          0.6f * scale, 1.2f * scale);
+    Settings fire = burst("effects/fireball", 14, {0.45f, 0.8f}, {1.2f * scale, 3.8f * scale},
+                          {0.6f * scale, 1.2f * scale}, 0.15f);
     fire.drag = 2.5f;
     fire.colorOverLifetime = {
         {{0, hex("#ffe08aff")}, {0.5f, hex("#ff7a1aff")}, {1, hex("#5a2a1200")}}};
     emitter(s, root, "Fireball", fire, 1002);
-    Settings smoke = burst("effects/puff", 10, 1.0f, 1.9f, 0.4f, 1.6f, 0.9f * scale, 1.6f * scale);
+    Settings smoke =
+        burst("effects/puff", 10, {1.0f, 1.9f}, {0.4f, 1.6f}, {0.9f * scale, 1.6f * scale}, 0.15f);
     smoke.gravity = {0, 0.8f};
     smoke.drag = 1.2f;
     smoke.startColor = {hex("#6b6b6bff"), hex("#3d3d3dff")};
@@ -489,8 +469,8 @@ SceneObject& explosion(Scene& s, const char* name, float scale, bool bricks) {
         {{0, Color::white().withAlpha(0.9f)}, {1, Color::white().withAlpha(0)}}};
     smoke.sizeOverLifetime = {{{0, 0.6f}, {1, 1.6f}}};
     emitter(s, root, "Smoke", smoke, 1001);
-    Settings debris = burst(bricks ? "effects/shard-brick" : "effects/shard", 12, 0.9f, 1.5f, 3,
-                            7 * scale, 0.12f, 0.26f);
+    Settings debris = burst(bricks ? "effects/shard-brick" : "effects/shard", 12, {0.9f, 1.5f},
+                            {3, 7 * scale}, {0.12f, 0.26f}, 0.15f);
     debris.gravity = {0, -14};
     debris.angularVelocity = {-540, 540};
     emitter(s, root, "Debris", debris, 1004);

@@ -1,5 +1,7 @@
 #include "content/templates/SchoolTemplates.h"
 
+#include "content/ParticleKit.h"
+
 #include <cctype>
 #include <fstream>
 #include <map>
@@ -29,6 +31,10 @@
 
 namespace pb {
 namespace {
+
+using fx::burst;
+using fx::emitter;
+using fx::fadeOut;
 
 using Settings = ParticleSettings;
 using P = AnimationClip::Property;
@@ -140,31 +146,6 @@ bool numbered(const std::string& name, const std::string& prefix) {
     for (size_t i = prefix.size(); i < name.size(); ++i)
         if (!std::isdigit(static_cast<unsigned char>(name[i]))) return false;
     return true;
-}
-
-Particles& emitter(Scene& s, SceneObject& parent, const char* name, Settings settings,
-                   const char* layer, int order) {
-    SceneObject& o = s.create(name, &parent);
-    auto& p = o.add<Particles>(std::move(settings));
-    p.setSortingLayer(layer);
-    p.setOrderInLayer(order);
-    return p;
-}
-
-Settings burst(const char* sprite, int count, Settings::Range life, Settings::Range speed,
-               Settings::Range size) {
-    Settings s;
-    s.sprite = sprite;
-    s.looping = false;
-    s.duration = life.max;
-    s.rateOverTime = 0;
-    s.bursts = {{0, count, count, 1, 0.1f}};
-    s.startLifetime = life;
-    s.startSpeed = speed;
-    s.startSize = size;
-    s.startRotation = {0, 360};
-    s.space = Settings::Space::World;
-    return s;
 }
 
 // ---- a fire at one anchor: glow, flames, smoke and embers ----------------------

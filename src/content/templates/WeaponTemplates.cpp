@@ -1,5 +1,7 @@
 #include "content/templates/WeaponTemplates.h"
 
+#include "content/ParticleKit.h"
+
 #include <fstream>
 #include <map>
 #include <memory>
@@ -26,6 +28,10 @@
 
 namespace pb {
 namespace {
+
+using fx::burst;
+using fx::emitter;
+using fx::fadeOut;
 
 using Settings = ParticleSettings;
 
@@ -144,35 +150,6 @@ Color hex(const char* h) {
 
 // ---- particle recipes ---------------------------------------------------------
 
-Particles& emitter(Scene& s, SceneObject& parent, const char* name, Settings settings, int order,
-                   const char* sortingLayer = "Default") {
-    SceneObject& o = s.create(name, &parent);
-    auto& p = o.add<Particles>(std::move(settings));
-    p.setSortingLayer(sortingLayer);
-    p.setOrderInLayer(order);
-    return p;
-}
-
-// One burst at the start, particles thrown out of a small circle.
-Settings burst(const char* sprite, int count, Settings::Range life, Settings::Range speed,
-               Settings::Range size) {
-    Settings s;
-    s.sprite = sprite;
-    s.looping = false;
-    s.duration = life.max;
-    s.rateOverTime = 0;
-    s.bursts = {{0, count, count, 1, 0.1f}};
-    s.startLifetime = life;
-    s.startSpeed = speed;
-    s.startSize = size;
-    s.startRotation = {0, 360};
-    s.shape = Settings::Shape::Circle;
-    s.radius = 0.2f;
-    s.space = Settings::Space::World;
-    s.maxParticles = count;
-    return s;
-}
-
 // A steady stream for as long as the effect lives.
 Settings stream(const char* sprite, float rate, Settings::Range life, Settings::Range speed,
                 Settings::Range size) {
@@ -188,14 +165,6 @@ Settings stream(const char* sprite, float rate, Settings::Range life, Settings::
     s.space = Settings::Space::World;
     s.maxParticles = static_cast<int>(rate * life.max) + 4;
     return s;
-}
-
-Settings::Gradient fadeOut(Color c, float holdUntil = 0) {
-    Settings::Gradient g;
-    g.keys = {{0, c}};
-    if (holdUntil > 0) g.keys.push_back({holdUntil, c});
-    g.keys.push_back({1, c.withAlpha(0)});
-    return g;
 }
 
 // ---- projectiles --------------------------------------------------------------
@@ -285,7 +254,7 @@ SceneObject& bombExplosion(Scene& s) {
     const WeaponData& w = data();
     SceneObject& root = s.create("BombExplosion");
 
-    Settings flash = burst("effects/explosion-flash", 1, {0.2f}, {0}, {3.4f});
+    Settings flash = burst("effects/explosion-flash", 1, {0.2f}, {0}, {3.4f}, 0.2f);
     flash.sizeOverLifetime = {{{0, 0.5f}, {0.25f, 1.f}, {1, 1.2f}}};
     flash.colorOverLifetime = fadeOut(Color::white());
     flash.blend = Renderer::Blend::Additive;
@@ -293,14 +262,15 @@ SceneObject& bombExplosion(Scene& s) {
     flashP.object().transform().setLocalPosition({0, 0.35f, 0});
 
     // Most blasts are on the ground: the fire billows up and out of it.
-    Settings core = burst("effects/fireball", 4, {0.22f, 0.32f}, {0, 0.6f}, {1.0f, 1.4f});
+    Settings core = burst("effects/fireball", 4, {0.22f, 0.32f}, {0, 0.6f}, {1.0f, 1.4f}, 0.2f);
     core.colorOverLifetime = {
         {{0, hex("#ffffffff")}, {0.5f, hex("#ffe27aff")}, {1, hex("#ff9a2e00")}}};
     core.sizeOverLifetime = {{{0, 0.6f}, {0.4f, 1.1f}, {1, 1.2f}}};
     Particles& coreP = emitter(s, root, "Core", core, 1006);
     coreP.object().transform().setLocalPosition({0, 0.35f, 0});
 
-    Settings fire = burst("effects/fireball", 18, {0.45f, 0.85f}, {1.5f, 4.2f}, {0.6f, 1.15f});
+    Settings fire =
+        burst("effects/fireball", 18, {0.45f, 0.85f}, {1.5f, 4.2f}, {0.6f, 1.15f}, 0.2f);
     fire.shape = Settings::Shape::Cone;
     fire.angle = 75;
     fire.radius = 0.3f;
@@ -315,7 +285,7 @@ SceneObject& bombExplosion(Scene& s) {
     Particles& fireP = emitter(s, root, "Fireball", fire, 1004);
     fireP.object().transform().setLocalPosition({0, 0.15f, 0});
 
-    Settings smoke = burst("effects/puff", 14, {1.2f, 2.0f}, {0.6f, 2.0f}, {0.7f, 1.2f});
+    Settings smoke = burst("effects/puff", 14, {1.2f, 2.0f}, {0.6f, 2.0f}, {0.7f, 1.2f}, 0.2f);
     smoke.shape = Settings::Shape::Cone;
     smoke.angle = 60;
     smoke.radius = 0.35f;
@@ -332,7 +302,7 @@ SceneObject& bombExplosion(Scene& s) {
     smokeP.object().transform().setLocalPosition({0, 0.3f, 0});
 
     // Sparks and debris fly up and out of the ground, not into it.
-    Settings sparks = burst("effects/spark", 22, {0.25f, 0.6f}, {5, 9}, {0.12f, 0.26f});
+    Settings sparks = burst("effects/spark", 22, {0.25f, 0.6f}, {5, 9}, {0.12f, 0.26f}, 0.2f);
     sparks.shape = Settings::Shape::Cone;
     sparks.angle = 80;
     sparks.radius = 0.15f;
@@ -342,7 +312,7 @@ SceneObject& bombExplosion(Scene& s) {
     sparks.startColor = {hex("#fff6c0ff"), hex("#ffb43cff")};
     emitter(s, root, "Sparks", sparks, 1007);
 
-    Settings dirt = burst("effects/shard", 10, {0.7f, 1.2f}, {3.5f, 7}, {0.1f, 0.22f});
+    Settings dirt = burst("effects/shard", 10, {0.7f, 1.2f}, {3.5f, 7}, {0.1f, 0.22f}, 0.2f);
     dirt.shape = Settings::Shape::Cone;
     dirt.angle = 55;
     dirt.radius = 0.25f;
@@ -352,7 +322,8 @@ SceneObject& bombExplosion(Scene& s) {
     dirt.colorOverLifetime = fadeOut(Color::white(), 0.8f);
     emitter(s, root, "Debris", dirt, 1005);
 
-    Settings planks = burst("effects/debris-plank", 4, {0.8f, 1.3f}, {4, 7.5f}, {0.22f, 0.38f});
+    Settings planks =
+        burst("effects/debris-plank", 4, {0.8f, 1.3f}, {4, 7.5f}, {0.22f, 0.38f}, 0.2f);
     planks.shape = Settings::Shape::Cone;
     planks.angle = 50;
     planks.gravity = {0, -16};
@@ -361,7 +332,7 @@ SceneObject& bombExplosion(Scene& s) {
     emitter(s, root, "Planks", planks, 1005);
 
     // Dust rolls out along the ground.
-    Settings dust = burst("effects/puff-2", 8, {0.6f, 1.0f}, {1.5f, 3}, {0.35f, 0.6f});
+    Settings dust = burst("effects/puff-2", 8, {0.6f, 1.0f}, {1.5f, 3}, {0.35f, 0.6f}, 0.2f);
     dust.shape = Settings::Shape::Box;
     dust.boxSize = {0.6f, 0.05f};
     dust.startRotation = {0, 360};
@@ -386,7 +357,7 @@ SceneObject& bombExplosion(Scene& s) {
 
 SceneObject& splitEffect(Scene& s) {
     SceneObject& root = s.create("BombSplitEffect");
-    Settings ring = burst("effects/puff", 8, {0.4f, 0.7f}, {1.5f, 2.5f}, {0.3f, 0.5f});
+    Settings ring = burst("effects/puff", 8, {0.4f, 0.7f}, {1.5f, 2.5f}, {0.3f, 0.5f}, 0.2f);
     ring.fromEdge = true;
     ring.radius = 0.15f;
     ring.drag = 3;
@@ -394,10 +365,10 @@ SceneObject& splitEffect(Scene& s) {
     ring.colorOverLifetime = fadeOut(Color::white().withAlpha(0.9f));
     ring.sizeOverLifetime = {{{0, 0.6f}, {1, 1.4f}}};
     emitter(s, root, "Puff", ring, 1001);
-    Settings sparks = burst("effects/spark", 10, {0.2f, 0.4f}, {3, 5}, {0.1f, 0.2f});
+    Settings sparks = burst("effects/spark", 10, {0.2f, 0.4f}, {3, 5}, {0.1f, 0.2f}, 0.2f);
     sparks.blend = Renderer::Blend::Additive;
     emitter(s, root, "Sparks", sparks, 1002);
-    Settings flash = burst("effects/explosion-flash", 1, {0.12f}, {0}, {0.9f});
+    Settings flash = burst("effects/explosion-flash", 1, {0.12f}, {0}, {0.9f}, 0.2f);
     flash.colorOverLifetime = fadeOut(Color::white());
     flash.blend = Renderer::Blend::Additive;
     emitter(s, root, "Flash", flash, 1003);
