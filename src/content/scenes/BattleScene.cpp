@@ -37,6 +37,7 @@
 #include "platform/ui/UiImage.h"
 #include "scenery/FireworkShow.h"
 #include "scenery/ParallaxLayer.h"
+#include "scenery/SoundLoadingIndicator.h"
 #include "state/CameraFollow.h"
 #include "state/PlayerController.h"
 
@@ -321,6 +322,10 @@ void buildBattleScene(Scene& s) {
     SceneObject& second = group(s, h, "Secondchance").object();
     second.tag = "Secondchance";
     group(s, second, "Panel").object().setActive(false);
+
+    Text& tuning = label(s, h, "SoundLoading", {0.5f, 0}, {0, 24}, {900, 44}, 26);
+    tuning.hAlign = Text::HAlign::Center;
+    tuning.object().add<SoundLoadingIndicator>().text = &tuning;
 
     SceneObject& results = group(s, h, "Results").object();
     results.tag = "ContinueButton";

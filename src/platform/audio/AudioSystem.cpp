@@ -22,6 +22,7 @@ AudioSystem::AudioSystem(Config config) {
         // Rendering takes a moment on a cold cache; it runs on workers while the
         // game starts, and sounds begin as their clips arrive.
         bank_->startLoading(config.cacheDir);
+        loading_ = true;
         mixer_ = std::make_unique<SdlMixer>(*bank_);
     }
     mixer_->setMuted(config.mute);

@@ -28,6 +28,8 @@ class AudioSystem : public EngineSystem {
     ClipBank& bank() { return *bank_; }
     // 0..1 while clips are being rendered at start-up.
     float loadingProgress() const { return bank_->progress(); }
+    // Clips are still being rendered (never in headless runs, which need none).
+    bool loading() const { return loading_ && !bank_->ready(); }
 
     void animate(Engine& engine, float dt) override;
 
@@ -37,6 +39,7 @@ class AudioSystem : public EngineSystem {
   private:
     std::unique_ptr<ClipBank> bank_;
     std::unique_ptr<Mixer> mixer_;
+    bool loading_ = false;
     static inline AudioSystem* current_ = nullptr;
 };
 
