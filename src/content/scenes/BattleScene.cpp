@@ -291,15 +291,18 @@ void buildBattleScene(Scene& s) {
          {"ProgressBack", "ProgressFill", "ProgressWave1", "ProgressWave2", "ProgressWave3"})
         place(s, h, ui, name);
 
-    place(s, h, ui, "EnergyBack");
-    place(s, h, ui, "EnergyIcon");
     RectTransform& energy = group(s, h, "EnergyCounter");
     {
         // Child 0 flashes with particles, child 1 pulses with its animator.
         s.create("Flash", &energy.object());
         s.create("Pulse", &energy.object());
-        Text& count = label(s, energy.object(), "Count", {1, 1}, {-250, -62}, {170, 60}, 34);
+        // The pill goes with the counter: deathmatch hides them together.
+        place(s, energy.object(), ui, "EnergyBack");
+        place(s, energy.object(), ui, "EnergyIcon");
+        // Centred in the pill, right of the icon.
+        Text& count = label(s, energy.object(), "Count", {1, 1}, {-235, -32}, {150, 60}, 34);
         count.wrap = false;
+        count.hAlign = Text::HAlign::Center;
         auto& counter = energy.object().add<sputnikCount>();
         counter.TEXT = &count;
     }
