@@ -27,6 +27,9 @@ ClipBank::ClipBank(SoundCatalogue catalogue) : catalogue_(std::move(catalogue)) 
 }
 
 ClipBank::~ClipBank() {
+    // Quitting while clips are still being made: the workers take no new ones
+    // (those not made yet are made on the next start), only finish their own.
+    next_.store(queue_.size());
     wait();
 }
 
