@@ -52,8 +52,12 @@ Animator* Enemy::animator() const {
 }
 
 Transform* Enemy::CenterOfEnemy() const {
-    SceneObject* root = mainObject();
-    auto* c = root ? root->getInChildren<CheckCollision>(true) : nullptr;
+    CheckCollision* c = centre_.get();
+    if (!c || c->object().parent() != mainObject()) {
+        SceneObject* root = mainObject();
+        c = root ? root->getInChildren<CheckCollision>(true) : nullptr;
+        centre_ = c;
+    }
     return c ? &c->transform() : nullptr;
 }
 

@@ -12,6 +12,7 @@
 namespace pb {
 
 class Animator;
+class CheckCollision;
 class SpriteRenderer;
 
 // The behaviour every enemy kind shares, on the enemy's logic object (the
@@ -109,6 +110,9 @@ class Enemy : public Component, public IDieable {
 
   private:
     std::vector<std::pair<Ref<SpriteRenderer>, Color>> frozenColours_;
+    // The centre is asked for every frame (camera, pilot, schools); the
+    // search through the whole skeleton is done once.
+    mutable Ref<CheckCollision> centre_;
 };
 
 }  // namespace pb
