@@ -25,7 +25,17 @@ void CheckCollision::onFrame() {
     PhysicsWorld* world = PhysicsWorld::find(engine());
     Enemy* enemy = logicObject.get();
     if (!world || !enemy || enemy->isDead) return;
-    for (Collider* c : world->overlapBox(transform().position2D(), overlapVector, 0)) {
+    // Only the bus's layers are asked for: the box also covers the enemy's
+    // own skeleton, and testing every part of it exactly each frame was a
+    // good share of a level's time.
+    LayerMask busLayers = LayerMask::none();
+    for (Collider* c : b->getAll<Collider>())
+        busLayers = busLayers.with(c->layer());
+    if (Body* busBody = b->get<Body>())
+        for (Collider* c : busBody->colliders())
+            busLayers = busLayers.with(c->layer());
+    if (busLayers == LayerMask::none()) return;
+    for (Collider* c : world->overlapBox(transform().position2D(), overlapVector, 0, busLayers)) {
         Body* body = c->attachedBody();
         bool busCollider = &c->object() == b || (body && &body->object() == b);
         if (busCollider && b->tag == "BUS") {

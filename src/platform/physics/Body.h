@@ -81,6 +81,9 @@ class Body : public Component {
     bool continuous() const { return continuous_; }
     void setContinuous(bool on);
 
+    // The colliders that make up the body in the world now.
+    const std::vector<Collider*>& colliders() const { return colliders_; }
+
     bool sleepingAllowed() const { return sleepingAllowed_; }
     void setSleepingAllowed(bool on);
     bool isSleeping() const;
