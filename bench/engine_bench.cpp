@@ -76,51 +76,41 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainVirtualLoop);
 
-// A kill writes coins, kills, mission progress, experience and two counters,
-// then the frame ends and the store commits them in one transaction.
-void BM_KillWritesWithFrameCommit(benchmark::State& state) {
-    auto dir = std::filesystem::temp_directory_path() / "parabus-bench-store";
+// The six keys a kill writes: coins, kills, mission progress, experience and
+// two counters. `commitEach` commits after every write; otherwise, like the
+// game, once at the end of the frame.
+void killWrites(benchmark::State& state, bool commitEach) {
+    auto dir = std::filesystem::temp_directory_path() /
+               (commitEach ? "parabus-bench-store-each" : "parabus-bench-store-frame");
     std::filesystem::remove_all(dir);
     auto store = pb::PreferenceStore::openFile((dir / "prefs.sqlite").string());
+    auto write = [&](auto&& set) {
+        set();
+        if (commitEach) store->commit();
+    };
     int i = 0;
     for (auto _ : state) {
         ++i;
-        store->setInt("Coins", 100 + i);
-        store->setInt("enemiesKilled", i);
-        store->setInt("MissionFirstValue", i);
-        store->setInt("currentXP", 10 * i);
-        store->setFloat("C1value", static_cast<float>(i));
-        store->setInt("currentRank", 1 + i % 10);
+        write([&] { store->setInt("Coins", 100 + i); });
+        write([&] { store->setInt("enemiesKilled", i); });
+        write([&] { store->setInt("MissionFirstValue", i); });
+        write([&] { store->setInt("currentXP", 10 * i); });
+        write([&] { store->setFloat("C1value", static_cast<float>(i)); });
+        write([&] { store->setInt("currentRank", 1 + i % 10); });
         store->commit();
     }
     store.reset();
     std::filesystem::remove_all(dir);
 }
+
+void BM_KillWritesWithFrameCommit(benchmark::State& state) {
+    killWrites(state, false);
+}
 BENCHMARK(BM_KillWritesWithFrameCommit);
 
-// The same six writes, each committed on its own: what the frame batching saves.
+// What the frame batching saves.
 void BM_KillWritesEachCommitted(benchmark::State& state) {
-    auto dir = std::filesystem::temp_directory_path() / "parabus-bench-store2";
-    std::filesystem::remove_all(dir);
-    auto store = pb::PreferenceStore::openFile((dir / "prefs.sqlite").string());
-    int i = 0;
-    for (auto _ : state) {
-        ++i;
-        store->setInt("Coins", 100 + i);
-        store->commit();
-        store->setInt("enemiesKilled", i);
-        store->commit();
-        store->setInt("MissionFirstValue", i);
-        store->commit();
-        store->setInt("currentXP", 10 * i);
-        store->commit();
-        store->setFloat("C1value", static_cast<float>(i));
-        store->commit();
-        store->setInt("currentRank", 1 + i % 10);
-        store->commit();
-    }
-    store.reset();
-    std::filesystem::remove_all(dir);
+    killWrites(state, true);
 }
 BENCHMARK(BM_KillWritesEachCommitted);
 

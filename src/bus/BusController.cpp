@@ -8,6 +8,7 @@
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/NumberText.h"
 #include "platform/engine/Random.h"
 #include "platform/render/Animator.h"
 #include "platform/store/PreferenceStore.h"
@@ -20,17 +21,6 @@
 
 namespace pb {
 namespace {
-
-void play(const std::string& name) {
-    if (AudioManager::instance) AudioManager::instance->Play(name);
-}
-
-// The platform's default text of a number: no trailing zeros.
-std::string numberText(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", v);
-    return buf;
-}
 
 bool isCampaign() {
     return Prefs::getString("currentMode") == "Campaign";
@@ -105,14 +95,14 @@ void BusController::shoot() {
 
     switch (CurrentWeapon) {
         case Weapons::Bomb:
-            play("Whistle1");
+            AudioManager::play("Whistle1");
             break;
         case Weapons::ToyGun:
-            play("ToyGun" + std::to_string(Random::range(1, 3)));
-            play("ToyGun3");
+            AudioManager::play("ToyGun" + std::to_string(Random::range(1, 3)));
+            AudioManager::play("ToyGun3");
             break;
         case Weapons::Dynamite:
-            play("Whistle2");
+            AudioManager::play("Whistle2");
             break;
         default:
             break;
@@ -164,7 +154,7 @@ void BusController::takeDamage(float amount) {
 }
 
 void BusController::DeathActions() {
-    play("Explosion1");
+    AudioManager::play("Explosion1");
     // The enemies have won: every one left stops and cheers.
     for (SceneObject* logic : scene().findAllWithTag("logic"))
         if (auto* enemy = logic->get<Enemy>()) enemy->winAnimation();

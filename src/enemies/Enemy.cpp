@@ -39,7 +39,7 @@ void collectShakes(SceneObject& o, SceneObject*& last) {
 }  // namespace
 
 void Enemy::play(const std::string& sound) {
-    if (AudioManager::instance) AudioManager::instance->Play(sound);
+    AudioManager::play(sound);
 }
 
 SceneObject* Enemy::mainObject() const {

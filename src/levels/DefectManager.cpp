@@ -13,10 +13,6 @@
 namespace pb {
 namespace {
 
-void play(const std::string& sound) {
-    if (AudioManager::instance) AudioManager::instance->Play(sound);
-}
-
 void collectNamed(SceneObject& o, std::string_view name, std::vector<SceneObject*>& out) {
     for (SceneObject* c : o.children()) {
         if (c->name == name) out.push_back(c);
@@ -122,7 +118,7 @@ void DefectManager::act(int threshold) {
             sos();
             break;
         case 1:  // 80
-            play("SchoolImpact4");
+            AudioManager::play("SchoolImpact4");
             impact();
             threeBlocks();
             sos();
@@ -135,7 +131,7 @@ void DefectManager::act(int threshold) {
             sos();
             break;
         case 3:  // 60
-            play("SchoolImpact4");
+            AudioManager::play("SchoolImpact4");
             impact();
             fire();
             threeBlocks();
@@ -152,7 +148,7 @@ void DefectManager::act(int threshold) {
             threeBlocks();
             break;
         case 6:  // 30
-            play("SchoolImpact4");
+            AudioManager::play("SchoolImpact4");
             windowSmash();
             brokenWindow();
             threeBlocks();
@@ -175,7 +171,7 @@ void DefectManager::act(int threshold) {
 }
 
 void DefectManager::impact() {
-    play("SchoolImpact" + std::to_string(Random::range(1, 4)));
+    AudioManager::play("SchoolImpact" + std::to_string(Random::range(1, 4)));
 }
 
 void DefectManager::threeBlocks() {

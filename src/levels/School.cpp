@@ -26,10 +26,6 @@
 namespace pb {
 namespace {
 
-void play(std::string_view sound) {
-    if (AudioManager::instance) AudioManager::instance->Play(sound);
-}
-
 bool isCampaign() {
     return Prefs::getString("currentMode") == "Campaign";
 }
@@ -165,7 +161,7 @@ void School::collapse() {
 }
 
 void School::DestroyLeftOrRight() {
-    play("Explosion8");
+    AudioManager::play("Explosion8");
     collapse();
     // Whoever was beating a school walks on to the next thing in the way.
     for (SceneObject* logic : object().scene().findAllWithTag("logic"))
@@ -176,7 +172,7 @@ void School::DestroyCenter() {
     PlayerController::centerHP = 0;
     PlayerController::Lost = true;
     destroyed = true;
-    play("Explosion8");
+    AudioManager::play("Explosion8");
     collapse();
     for (const ObjectRef& side : {Right, Left}) {
         School* s = side ? side->get<School>() : nullptr;
@@ -206,7 +202,7 @@ void School::ReviveSchool() {
         Enemy* e = enemyOn(*logic);
         if (!e) continue;
         e->Die(false, false, false);
-        play("BloodSplash" + std::to_string(Random::range(1, 7)));
+        AudioManager::play("BloodSplash" + std::to_string(Random::range(1, 7)));
         if (!bloodOnDeathParticle.empty())
             if (Transform* centre = e->CenterOfEnemy())
                 engine().templates().spawn(bloodOnDeathParticle, centre->position());

@@ -31,10 +31,6 @@ constexpr float kTrickleCheckPause = 0.1f;
 constexpr float kWaveStepMin = 2, kWaveStepMax = 3;
 constexpr float kWavePairDelay = 0.3f;
 
-void play(const char* name) {
-    if (AudioManager::instance) AudioManager::instance->Play(name);
-}
-
 // The logic object of a spawned enemy: the object tagged "logic" at or under
 // the root (its first child in every enemy template).
 SceneObject* logicOf(SceneObject& root) {
@@ -202,7 +198,7 @@ void campaignLevelController::onPhysicsStep() {
     if (cooldownBeforeWave <= 0 && !waitedBeforeWave) {
         cooldownBeforeWave = kWaveWarningDelay;
         if (!levelended) {
-            play("Transition1");
+            AudioManager::play("Transition1");
             if (SceneObject* banner = textOfWaveIsComing.get()) {
                 banner->setActive(true);
                 if (auto* clips = banner->get<ClipPlayer>()) clips->play();

@@ -33,6 +33,12 @@ class AudioManager : public Component {
     void onCreate() override;
     void onDestroy() override;
 
+    // Play through the live manager; nothing when there is none (tools, and
+    // tests of other parts that run without the sound services).
+    static void play(std::string_view name) {
+        if (instance) instance->Play(name);
+    }
+
     void Play(std::string_view name);
     void Stop(std::string_view name);
     void SetVolume(std::string_view name, float value);

@@ -30,10 +30,6 @@ bool isDeathmatch() {
     return Prefs::getString("currentMode") == "Deathmatch";
 }
 
-void play(const std::string& name) {
-    if (AudioManager::instance) AudioManager::instance->Play(name);
-}
-
 void unlock(PlayGamesManager::AchievementID id) {
     PlayGamesManager::UnlockAchievement(id);
     GameCenterManager::UnlockAchievement(id);
@@ -142,13 +138,13 @@ Routine CameraFollow::WinningSounds() {
     for (int i = 0; i < 60; ++i) {
         float pause = Random::range(0.15f, 0.3f);
         co_await wait(pause);
-        play("Firework" + std::to_string(Random::range(1, 3)));
+        AudioManager::play("Firework" + std::to_string(Random::range(1, 3)));
     }
 }
 
 void CameraFollow::ifPlayerWon() {
     startRoutine(WinningSounds());
-    play("Cheering");
+    AudioManager::play("Cheering");
     PlayerController::SetStars();
     SettingsInGame::enabledToPressSettings = false;
     Log::info("IF PLAYER WON!!!");
@@ -180,7 +176,7 @@ Routine CameraFollow::ActionsAfterWinning(Ref<ContinueButton> button) {
 }
 
 void CameraFollow::ifPlayerLost() {
-    play("Loose");
+    AudioManager::play("Loose");
     SettingsInGame::enabledToPressSettings = false;
     if (PlayerController::Lost) PlayerController::SetFullHpSchool();
     startRoutine(ActionsAfterDeath());

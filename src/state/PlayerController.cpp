@@ -6,6 +6,7 @@
 #include "bus/BusManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/NumberText.h"
 #include "platform/store/PreferenceStore.h"
 #include "services/AudioManager.h"
 #include "services/LocalisationSystem.h"
@@ -22,17 +23,6 @@ bool isCampaign() {
 
 void setActive(const ObjectRef& ref, bool on) {
     if (SceneObject* o = ref.get()) o->setActive(on);
-}
-
-// The platform's default float text: shortest form that reads back the same.
-std::string fractionText(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
-}
-
-void play(const char* name) {
-    if (AudioManager::instance) AudioManager::instance->Play(name);
 }
 
 }  // namespace
@@ -64,8 +54,8 @@ void PlayerController::SetStars() {
         text = "1 star!!!!!!!";
     }
     if (text) {
-        Log::info(text + fractionText(rightHP) + " " + fractionText(leftHP) + " " +
-                  fractionText(centerHP));
+        Log::info(text + numberText(rightHP) + " " + numberText(leftHP) + " " +
+                  numberText(centerHP));
         Prefs::setInt(current, stars);
     }
     std::string best = "bestStarsOnLevel" + std::to_string(n);
@@ -106,15 +96,15 @@ void PlayerController::SetBackGround() {
         a->Stop("MainTheme");
     }
     if (isDeathmatch()) {
-        play("BackGroundHalloween");
-        play("BackGroundHalloween+");
+        AudioManager::play("BackGroundHalloween");
+        AudioManager::play("BackGroundHalloween+");
         if (AudioManager::instance) AudioManager::instance->SetVolume("BackGroundHalloween", 0.1f);
         showBackground(2);
         return;
     }
     bool countryside = Prefs::getInt("currentLevel") > 20;
-    play(countryside ? "BackGroundCountrySide" : "BackGroundCity");
-    play("BackGroundCity+");
+    AudioManager::play(countryside ? "BackGroundCountrySide" : "BackGroundCity");
+    AudioManager::play("BackGroundCity+");
     showBackground(countryside ? 1 : 0);
 }
 

@@ -10,10 +10,6 @@
 namespace pb {
 namespace {
 
-void play(const char* name) {
-    if (AudioManager::instance) AudioManager::instance->Play(name);
-}
-
 // How far beside the spot each fire is lit, and how much smaller than its
 // template each one burns.
 constexpr float kNearest = 0.2f, kFarthest = 0.7f;
@@ -38,7 +34,7 @@ void FireDetect::onStart() {
 }
 
 void FireDetect::Explode(Vec3 place) {
-    play("FireBurning");
+    AudioManager::play("FireBurning");
     CreateNewFire(true, place);
     CreateNewFire(false, place);
 }
@@ -62,7 +58,7 @@ Routine FireDetect::DisableCollision() {
 void FireDetect::onTriggerBegin(Collider& other) {
     auto* dieable = other.object().get<IDieable>();
     if (!dieable || dieable->IsDead() || other.isTrigger()) return;
-    play("FireDeath");
+    AudioManager::play("FireDeath");
     dieable->Die(false, true, false);
 }
 

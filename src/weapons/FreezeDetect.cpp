@@ -29,7 +29,7 @@ Routine FreezeDetect::DisableCollision() {
 void FreezeDetect::onTriggerBegin(Collider& other) {
     auto* enemy = other.object().get<Enemy>();
     if (!enemy || other.isTrigger() || enemy->IsFreezed) return;
-    if (AudioManager::instance) AudioManager::instance->Play("FreezeDeath");
+    AudioManager::play("FreezeDeath");
     enemy->DecreaseSpeed(kSlowShare * enemy->speed);
 }
 

@@ -24,10 +24,6 @@
 namespace pb {
 namespace {
 
-void play(const std::string& name) {
-    if (AudioManager::instance) AudioManager::instance->Play(name);
-}
-
 // Blood reaches a little further than death does.
 constexpr float kBloodReach = 0.3f;
 // How close the ground must be for a follow-up effect.
@@ -113,12 +109,12 @@ void ImpactSpawner::soundAndHaptic() {
     for (const Kind& k : kKinds) {
         if (!nameHas(k.name)) continue;
         if (k.sound) {
-            play(k.sound);
+            AudioManager::play(k.sound);
             Haptics::impact(k.haptic);
         } else {
             // Little TNTs pop in two voices; the hand feels them first.
             Haptics::impact(k.haptic);
-            play("Explosion" + std::to_string(Random::range(6, 8)));
+            AudioManager::play("Explosion" + std::to_string(Random::range(6, 8)));
         }
         return;
     }
