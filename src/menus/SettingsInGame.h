@@ -7,7 +7,7 @@ namespace pb {
 // The battle's settings button and its pause tab. The two flags are read by
 // every control that must ignore input while a tab holds the game.
 class SettingsInGame : public Component {
-public:
+  public:
     // A tab (pause, missions, tutorial) holds the game frozen.
     static inline bool GameIsFreezed = false;
     // The settings button reacts to touches (the sputnik lesson turns it off).

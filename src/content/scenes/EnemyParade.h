@@ -4,7 +4,8 @@ namespace pb {
 
 class Engine;
 
-// The scene "EnemyParade": enemies walking in from both edges to a school stand-in, for looking at them.
+// The scene "EnemyParade": enemies walking in from both edges to a school stand-in, for looking at
+// them.
 void registerEnemyParadeScene(Engine& engine);
 
 }  // namespace pb

@@ -76,7 +76,7 @@ DefectManager::Range rangeOf(const nlohmann::json& j, const char* key, DefectMan
 }
 
 const Tuning& tuning() {
-    static const Tuning t = [] {
+    static const Tuning loaded = [] {
         Tuning t;
         std::string path = assetPath("data/schools.json");
         std::ifstream in(path);
@@ -119,7 +119,7 @@ const Tuning& tuning() {
         }
         return t;
     }();
-    return t;
+    return loaded;
 }
 
 // The layout's top-level "size": the building's footprint for its collider.

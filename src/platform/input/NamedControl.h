@@ -15,7 +15,7 @@ namespace pb {
 // control name of their own.)
 class NamedControl : public Component, public ControlTarget {
   public:
-    explicit NamedControl(std::string name) : name(std::move(name)) {}
+    explicit NamedControl(std::string controlName) : name(std::move(controlName)) {}
 
     std::string name;
 

@@ -15,9 +15,9 @@ class RectTransform;
 // An on-screen joystick fixed in place. Its rectangle is the pad; its child
 // named "Handle" (or else its first child) is the handle, which follows the
 // touch within `handleRange` of the pad's radius. The input is the touch's
-// offset from the centre over the radius, at most 1 long (a diagonal pushed to the rim is (0.71, 0.71)),
-// zero inside the dead zone; each axis can snap to -1, 0 or 1 by the eighth
-// of the circle the input points into.
+// offset from the centre over the radius, at most 1 long (a diagonal pushed to the rim is (0.71,
+// 0.71)), zero inside the dead zone; each axis can snap to -1, 0 or 1 by the eighth of the circle
+// the input points into.
 //
 // Touching it first runs the press hooks, then the usual drag handling;
 // letting go first runs the release hooks, then the input and handle are

@@ -11,7 +11,7 @@ namespace {
 // Walks its object along x every physics step, as enemies do.
 class Walker : public Component {
   public:
-    explicit Walker(float speed) : speed(speed) {}
+    explicit Walker(float walkSpeed) : speed(walkSpeed) {}
     void onPhysicsStep() override {
         transform().translateWorld({speed * engine().clock().deltaTime(), 0, 0});
     }

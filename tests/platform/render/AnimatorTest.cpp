@@ -106,24 +106,25 @@ TEST_P(AnimatorConditions, TransitionFiresExactlyWhenItsConditionHolds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnimatorConditions,
-    testing::Values(ConditionCase{"bool true", [](auto& t) { t.when("walking", true); },
+    testing::Values(ConditionCase{"bool true", [](auto& tr) { tr.when("walking", true); },
                                   [](Animator& a) { a.setBool("walking", true); }, true},
-                    ConditionCase{"bool stays false", [](auto& t) { t.when("walking", true); },
+                    ConditionCase{"bool stays false", [](auto& tr) { tr.when("walking", true); },
                                   [](Animator& a) { a.setBool("walking", false); }, false},
-                    ConditionCase{"float above", [](auto& t) { t.whenGreater("speed", 1); },
+                    ConditionCase{"float above", [](auto& tr) { tr.whenGreater("speed", 1); },
                                   [](Animator& a) { a.setFloat("speed", 1.5f); }, true},
-                    ConditionCase{"float not above", [](auto& t) { t.whenGreater("speed", 1); },
+                    ConditionCase{"float not above", [](auto& tr) { tr.whenGreater("speed", 1); },
                                   [](Animator& a) { a.setFloat("speed", 1.0f); }, false},
-                    ConditionCase{"float below", [](auto& t) { t.whenLess("speed", 0.1f); },
+                    ConditionCase{"float below", [](auto& tr) { tr.whenLess("speed", 0.1f); },
                                   [](Animator& a) { a.setFloat("speed", 0); }, true},
-                    ConditionCase{"int equals", [](auto& t) { t.whenEquals("hits", 5); },
+                    ConditionCase{"int equals", [](auto& tr) { tr.whenEquals("hits", 5); },
                                   [](Animator& a) { a.setInteger("hits", 5); }, true},
-                    ConditionCase{"int differs", [](auto& t) { t.whenNotEqual("hits", 2); },
+                    ConditionCase{"int differs", [](auto& tr) { tr.whenNotEqual("hits", 2); },
                                   [](Animator& a) { a.setInteger("hits", 3); }, true},
-                    ConditionCase{"all conditions needed",
-                                  [](auto& t) { t.when("walking", true).whenGreater("speed", 1); },
-                                  [](Animator& a) { a.setBool("walking", true); }, false}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+                    ConditionCase{
+                        "all conditions needed",
+                        [](auto& tr) { tr.when("walking", true).whenGreater("speed", 1); },
+                        [](Animator& a) { a.setBool("walking", true); }, false}),
+    [](const auto& param) { return "case" + std::to_string(param.index); });
 
 TEST(AnimatorTransitions, BoolMovesBackAndForth) {
     AnimatorWorld w;

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                                (3200 - 900 * 21 / 9.f) / 2, 0},
                     ScreenCase{"portrait gets top and bottom bars", 900, 1600, 5 * 4 / 3.f, 0,
                                (1600 - 900 * 3 / 4.f) / 2}),
-    [](const auto& info) { return "shape" + std::to_string(info.index); });
+    [](const auto& param) { return "shape" + std::to_string(param.index); });
 
 TEST(CameraComponent, ConvertsWithTheDrawnScreenAndFollowsItsObject) {
     pbtest::RenderWorld w(640, 360);

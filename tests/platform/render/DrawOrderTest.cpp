@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                               kRed},
                     OrderCase{"dialog above School", "dialog", 0, "School", 50, kRed},
                     OrderCase{"ONLYMENU+ above dialog", "dialog", 10, "ONLYMENU+", 0, kBlue}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& param) { return "case" + std::to_string(param.index); });
 
 TEST(DrawOrderChanges, ReorderingAfterCreationAndContentLayerOrder) {
     pbtest::RenderWorld w;

@@ -79,6 +79,6 @@ INSTANTIATE_TEST_SUITE_P(
                    {1, 1, 1},
                    false,
                    false}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& param) { return "case" + std::to_string(param.index); });
 
 }  // namespace
