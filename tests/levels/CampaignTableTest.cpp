@@ -9,7 +9,8 @@
 using pb::LevelTable;
 using LevelInfo = pb::LevelOrganizer::LevelInfo;
 
-// The shipped campaign, checked against the rules its design follows.
+// The shipped campaign: chances add up to 100 on every level, each kind enters on its
+// introduction level and stays, and the crowd and the waves never shrink as levels rise.
 namespace {
 
 // The level on which each kind is introduced before the battle.

@@ -29,7 +29,7 @@ float polyBlep(float t, float dt) {
     return 0.0f;
 }
 
-struct VoiceSpec {
+struct Voice {
     float freq;
     float sustain;
     float gain;
@@ -41,7 +41,7 @@ size_t voiceSamples(const SynthRecipe::Layer& l, float sustain) {
 }
 
 // One copy of a voice, added into out[0..n).
-void renderVoice(const SynthRecipe::Layer& l, const VoiceSpec& v, float* out, size_t n) {
+void renderVoice(const SynthRecipe::Layer& l, const Voice& v, float* out, size_t n) {
     SynthRandom rng(v.seed);
     const size_t attackN = Synth::secondsToSamples(l.attack);
     const size_t sustainN = Synth::secondsToSamples(v.sustain);
