@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "bus/BusController.h"
 #include "bus/FireButton.h"
 #include "bus/Player.h"
+#include "levels/campaignLevelController.h"
 #include "menus/SettingsInGame.h"
 #include "platform/input/Pointer.h"
 #include "platform/physics/Body.h"
@@ -27,7 +34,93 @@ struct Battle : TestWorld {
     pb::Player& player() { return *scene().find("Camera")->get<pb::Player>(); }
 };
 
+// The battle with one bus at one upgrade level of its speed, and no enemies to
+// get in the way.
+struct Flying : TestWorld {
+    Flying(int bus, int speedLevel)
+        : TestWorld(battle({{"currentLevel", 3},
+                            {"currentModel", bus},
+                            {std::to_string(bus) + "SPEED", speedLevel}})) {
+        step(0.1);
+        pb::campaignLevelController::AllowedToSpawnEnemiesOrdinary = false;
+    }
+    Body& chute() { return on<Body>("parachute"); }
+    Body& bus() { return on<Body>("BUS"); }
+    float speed() { return on<pb::BusController>("BUS").Speed; }
+
+    // Steers the canopy to a point as a player would, then lets go and waits
+    // for the pair to hang still.
+    void flyTo(Vec2 target) {
+        for (int frame = 0; frame < 600; ++frame) {
+            Vec2 off = target - chute().position();
+            if (off.length() < 0.1f) break;
+            setStick(off.length() > 1 ? off.normalized() : off);
+            frames(1);
+        }
+        setStick({0, 0});
+        step(1.5);
+    }
+};
+
+// Where the canopy and the bus are after each of `seconds` of holding the
+// stick, from rest: index 0 is where they started.
+struct Track {
+    std::vector<Vec2> chute, bus;
+};
+Track hold(Flying& w, Vec2 stick, int seconds10) {
+    Track t;
+    t.chute.push_back(w.chute().position());
+    t.bus.push_back(w.bus().position());
+    w.setStick(stick);
+    for (int i = 0; i < seconds10; ++i) {
+        w.step(0.1);
+        t.chute.push_back(w.chute().position());
+        t.bus.push_back(w.bus().position());
+    }
+    w.setStick({0, 0});
+    return t;
+}
+
 }  // namespace
+
+// Every bus, slowest and fastest: held for a second from rest, the canopy
+// covers Speed units in the stick's direction; once the bus has swung back
+// behind it, the bus covers Speed units a second too. Up and sideways alike,
+// and a diagonal is no faster. The clear street left of the schools gives
+// room to climb from the ground.
+TEST(Flight, HoldingTheStickFliesThePairSpeedUnitsASecondEveryWay) {
+    const Vec2 column{-14.5f, 3.25f};  // canopy height as the battle starts
+    const float ground = -2.3f;        // canopy height with the bus on the street
+    const Vec2 diagonal{-0.7071f, 0.7071f};
+    for (int bus = 0; bus < 5; ++bus)
+        for (int level : {0, 25}) {
+            SCOPED_TRACE("bus " + std::to_string(bus) + ", speed level " + std::to_string(level));
+            Flying w(bus, level);
+            float speed = w.speed();
+            w.flyTo(column);
+            Track side = hold(w, {1, 0}, 13);
+            w.flyTo({column.x, ground});
+            Track up = hold(w, {0, 1}, 10);
+            w.flyTo({column.x, ground});
+            Track slant = hold(w, diagonal, 10);
+
+            auto flown = [](const std::vector<Vec2>& at, int from, int to) {
+                return at[static_cast<size_t>(to)] - at[static_cast<size_t>(from)];
+            };
+            for (auto [name, track, stick] :
+                 {std::tuple{"sideways", &side, Vec2{1, 0}}, std::tuple{"up", &up, Vec2{0, 1}},
+                  std::tuple{"diagonal", &slant, diagonal}}) {
+                SCOPED_TRACE(name);
+                Vec2 d = flown(track->chute, 0, 10);
+                EXPECT_NEAR(d.length(), speed, 0.04f * speed);
+                EXPECT_GT(dot(d.normalized(), stick), 0.995f);
+            }
+            EXPECT_LE(flown(slant.chute, 0, 10).length(), 1.01f * speed);
+            // The bus trails the canopy by its swing; from then on it keeps up.
+            EXPECT_NEAR(flown(side.bus, 3, 13).length(), speed, 0.03f * speed);
+            EXPECT_NEAR(flown(up.bus, 0, 10).length(), speed, 0.04f * speed);
+        }
+}
 
 TEST(Flight, TheJoystickFliesTheBusAtItsSpeedAndADiagonalIsNoFaster) {
     for (Vec2 stick : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0.7071f, 0.7071f}}) {
@@ -48,6 +141,26 @@ TEST(Flight, TheJoystickFliesTheBusAtItsSpeedAndADiagonalIsNoFaster) {
         EXPECT_FALSE(pb::Player::Pressed);
         EXPECT_FLOAT_EQ(w.chute().gravityScale(), -1);  // drifting: the canopy pulls up
     }
+}
+
+TEST(Flight, ABusLetGoSwingsOutAndComesToRestUnderTheCanopy) {
+    Flying w(0, 0);
+    w.flyTo({-14.5f, 3.25f});
+    hold(w, {1, 0}, 12);
+    EXPECT_LT(w.bus().rotation(), -10);  // trailing behind the canopy
+    float widest = 0;
+    for (int i = 0; i < 10; ++i) {
+        w.step(0.1);
+        widest = std::max(widest, std::abs(w.bus().rotation()));
+    }
+    EXPECT_GT(widest, 10);  // it swings out ahead
+    w.step(3);
+    float still = 0;
+    for (int i = 0; i < 10; ++i) {
+        w.step(0.1);
+        still = std::max(still, std::abs(w.bus().rotation()));
+    }
+    EXPECT_LT(still, 3);
 }
 
 TEST(Flight, HoverClimbsToItsHeightAndHoldsWhateverTheJoystick) {
