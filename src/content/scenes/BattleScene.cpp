@@ -225,7 +225,7 @@ void buildBattleScene(Scene& s) {
     // The controllers of the two modes; the set-up switches one on.
     SceneObject& rush = s.create("RUSHController");
     rush.tag = "rushController";
-    rush.add<LevelOrganizer>();
+    auto& organizer = rush.add<LevelOrganizer>();
     {
         // Enemies enter at the two edges of the field, on the street, and walk
         // in towards the block of schools.
@@ -287,9 +287,13 @@ void buildBattleScene(Scene& s) {
     Text& busHp = label(s, h, "BusHPText", {0, 1}, {150, -62}, {260, 60}, 34);
     busHp.object().tag = "BusHP";
 
-    for (const char* name :
-         {"ProgressBack", "ProgressFill", "ProgressWave1", "ProgressWave2", "ProgressWave3"})
-        place(s, h, ui, name);
+    place(s, h, ui, "ProgressBack");
+    // The wave markers ride on the fill's track: the level organizer shows
+    // those of the level's waves, each where its wave starts.
+    SceneObject& track = place(s, h, ui, "ProgressFill").object();
+    organizer.flagManager.First = place(s, track, ui, "ProgressWave1").object();
+    organizer.flagManager.Middle = place(s, track, ui, "ProgressWave2").object();
+    organizer.flagManager.Last = place(s, track, ui, "ProgressWave3").object();
 
     RectTransform& energy = group(s, h, "EnergyCounter");
     {
