@@ -21,36 +21,24 @@ using pbtest::TestWorld;
 
 namespace {
 
+// The clear street left of the schools, where the pair has room to fly
+// every way: canopy positions high in the sky, halfway down, and with the bus
+// standing on the street.
+constexpr float kColumnX = -15.2f;
+constexpr float kSkyY = 3.25f, kMidY = 0.5f, kStreetY = -2.3f;
+
 struct Battle : TestWorld {
-    Battle() : TestWorld(config()) {}
-    static Config config() {
-        Config c;
-        c.scene = "Scene";
-        c.sets = {{"currentLevel", 3}};
-        return c;
-    }
+    Battle() : TestWorld(battle({{"currentLevel", 3}})) {}
+    explicit Battle(Config c) : TestWorld(std::move(c)) {}
     Body& chute() { return on<Body>("parachute"); }
+    Body& busBody() { return on<Body>("BUS"); }
     pb::BusController& bus() { return on<pb::BusController>("BUS"); }
     pb::Player& player() { return *scene().find("Camera")->get<pb::Player>(); }
-};
-
-// The battle with one bus at one upgrade level of its speed, and no enemies to
-// get in the way.
-struct Flying : TestWorld {
-    Flying(int bus, int speedLevel)
-        : TestWorld(battle({{"currentLevel", 3},
-                            {"currentModel", bus},
-                            {std::to_string(bus) + "SPEED", speedLevel}})) {
-        step(0.1);
-        pb::campaignLevelController::AllowedToSpawnEnemiesOrdinary = false;
-    }
-    Body& chute() { return on<Body>("parachute"); }
-    Body& bus() { return on<Body>("BUS"); }
-    float speed() { return on<pb::BusController>("BUS").Speed; }
 
     // Steers the canopy to a point as a player would, then lets go and waits
-    // for the pair to hang still.
+    // for the pair to hang still. No more enemies come to get in the way.
     void flyTo(Vec2 target) {
+        pb::campaignLevelController::AllowedToSpawnEnemiesOrdinary = false;
         for (int frame = 0; frame < 600; ++frame) {
             Vec2 off = target - chute().position();
             if (off.length() < 0.1f) break;
@@ -62,6 +50,15 @@ struct Flying : TestWorld {
     }
 };
 
+// The battle with one bus at one upgrade level of its speed.
+struct Flying : Battle {
+    Flying(int bus, int speedLevel)
+        : Battle(battle({{"currentLevel", 3},
+                         {"currentModel", bus},
+                         {std::to_string(bus) + "SPEED", speedLevel}})) {}
+    float speed() { return bus().Speed; }
+};
+
 // Where the canopy and the bus are after each of `seconds` of holding the
 // stick, from rest: index 0 is where they started.
 struct Track {
@@ -70,12 +67,12 @@ struct Track {
 Track hold(Flying& w, Vec2 stick, int seconds10) {
     Track t;
     t.chute.push_back(w.chute().position());
-    t.bus.push_back(w.bus().position());
+    t.bus.push_back(w.busBody().position());
     w.setStick(stick);
     for (int i = 0; i < seconds10; ++i) {
         w.step(0.1);
         t.chute.push_back(w.chute().position());
-        t.bus.push_back(w.bus().position());
+        t.bus.push_back(w.busBody().position());
     }
     w.setStick({0, 0});
     return t;
@@ -86,11 +83,10 @@ Track hold(Flying& w, Vec2 stick, int seconds10) {
 // Every bus, slowest and fastest: held for a second from rest, the canopy
 // covers Speed units in the stick's direction; once the bus has swung back
 // behind it, the bus covers Speed units a second too. Up and sideways alike,
-// and a diagonal is no faster. The clear street left of the schools gives
-// room to climb from the ground.
+// and a diagonal is no faster.
 TEST(Flight, HoldingTheStickFliesThePairSpeedUnitsASecondEveryWay) {
-    const Vec2 column{-14.5f, 3.25f};  // canopy height as the battle starts
-    const float ground = -2.3f;        // canopy height with the bus on the street
+    const Vec2 column{kColumnX, kSkyY};
+    const float ground = kStreetY;
     const Vec2 diagonal{-0.7071f, 0.7071f};
     for (int bus = 0; bus < 5; ++bus)
         for (int level : {0, 25}) {
@@ -127,6 +123,7 @@ TEST(Flight, TheJoystickFliesTheBusAtItsSpeedAndADiagonalIsNoFaster) {
         SCOPED_TRACE(std::to_string(stick.x) + "," + std::to_string(stick.y));
         Battle w;
         w.step(0.5);  // settle under the two gravities
+        w.flyTo({kColumnX, kMidY});
         w.setStick(stick);
         w.step(1.0);
         EXPECT_TRUE(pb::Player::Pressed);
@@ -145,20 +142,20 @@ TEST(Flight, TheJoystickFliesTheBusAtItsSpeedAndADiagonalIsNoFaster) {
 
 TEST(Flight, ABusLetGoSwingsOutAndComesToRestUnderTheCanopy) {
     Flying w(0, 0);
-    w.flyTo({-14.5f, 3.25f});
+    w.flyTo({kColumnX, kSkyY});
     hold(w, {1, 0}, 12);
-    EXPECT_LT(w.bus().rotation(), -10);  // trailing behind the canopy
+    EXPECT_LT(w.busBody().rotation(), -10);  // trailing behind the canopy
     float widest = 0;
     for (int i = 0; i < 10; ++i) {
         w.step(0.1);
-        widest = std::max(widest, std::abs(w.bus().rotation()));
+        widest = std::max(widest, std::abs(w.busBody().rotation()));
     }
     EXPECT_GT(widest, 10);  // it swings out ahead
     w.step(3);
     float still = 0;
     for (int i = 0; i < 10; ++i) {
         w.step(0.1);
-        still = std::max(still, std::abs(w.bus().rotation()));
+        still = std::max(still, std::abs(w.busBody().rotation()));
     }
     EXPECT_LT(still, 3);
 }
@@ -166,6 +163,7 @@ TEST(Flight, ABusLetGoSwingsOutAndComesToRestUnderTheCanopy) {
 TEST(Flight, HoverClimbsToItsHeightAndHoldsWhateverTheJoystick) {
     Battle w;
     w.step(0.5);
+    w.flyTo({kColumnX, kStreetY + 1});  // room to climb under the sky's ceiling
     float start = w.chute().position().y;
     w.player().freeze = true;
     w.player().y = start + 2;
