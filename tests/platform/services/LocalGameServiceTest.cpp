@@ -357,25 +357,31 @@ TEST_F(LocalGameServiceTest, RowsThatCannotBeReadAreLeftAndPostsGoOn) {
     }
 }
 
-// Trouble that is not damage (here a read error) leaves the file and its
-// copy as they are; the records are all there at the next start.
-TEST_F(LocalGameServiceTest, ReadErrorLeavesTheFileAsItIs) {
+// Trouble that is not damage (here another program holding the file locked)
+// leaves the file and its copy as they are; the records are all there at the
+// next start.
+TEST_F(LocalGameServiceTest, AFileLockedByAnotherProgramIsLeftAsItIs) {
     {
         LocalGameService& svc = boot(LocalGameService::openFile(path()));
         svc.reportScore("board_waves", 9, nullptr);
         frame();
         engine_.reset();
     }
-    pbtest::SqliteFaults faults;
-    faults.set(pbtest::Fault::ReadError);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(path().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
     {
         LogCapture log;
         auto svc = LocalGameService::openFile(path());
         EXPECT_FALSE(svc->persistent());
         ASSERT_EQ(log.lines().size(), 1u);
-        EXPECT_EQ(log.countPrefix("Cannot use the game service database " + path()), 1);
+        EXPECT_EQ(log.countPrefix("Cannot use the game service database " + path() +
+                                  " (database is locked)"),
+                  1);
     }
-    faults.set(pbtest::Fault::None);
+    sqlite3_close(holder);
     LogCapture log;
     auto svc = LocalGameService::openFile(path());
     EXPECT_TRUE(log.lines().empty());
