@@ -6,8 +6,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/input/Controls.h"
-
 namespace pb {
 namespace {
 
@@ -71,7 +69,8 @@ void InputScript::add(double time, InputEvent event) {
     entries_.insert(at, std::move(e));
 }
 
-std::optional<InputScript> InputScript::parse(std::string_view text, std::string* error) {
+std::optional<InputScript> InputScript::parse(std::string_view text, std::string* error,
+                                              const Words& words) {
     InputScript script;
     double last = 0;
     int lineNo = 0;
@@ -141,19 +140,6 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
             Vec2 p;
             if (w.size() != 4 || !pos(2, p)) return fail("joystick X Y");
             script.add(t, InputEvent::stick(p));
-        } else if (cmd == "fire") {
-            std::string name(controls::kFire);
-            double d = 0;
-            if (w.size() == 3 && w[2] == "down") {
-                script.add(t, InputEvent::controlEvent(K::ControlPress, name));
-            } else if (w.size() == 3 && w[2] == "up") {
-                script.add(t, InputEvent::controlEvent(K::ControlRelease, name));
-            } else if (w.size() <= 3 && hold(2, d)) {
-                script.add(t, InputEvent::controlEvent(K::ControlPress, name));
-                script.add(t + d, InputEvent::controlEvent(K::ControlRelease, name));
-            } else {
-                return fail("fire down|up|[SECONDS]");
-            }
         } else if (cmd == "press" || cmd == "release" || cmd == "click") {
             std::string name(restAfter(line, 2));
             if (name.empty()) return fail(std::string(cmd) + " NAME");
@@ -169,6 +155,21 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
         } else if (cmd == "focus") {
             if (w.size() != 3 || w[2] != "lost") return fail("focus lost");
             script.add(t, InputEvent::focusLost());
+        } else if (auto word = std::find_if(words.begin(), words.end(),
+                                            [&](const Word& x) { return x.word == cmd; });
+                   word != words.end()) {
+            const std::string& name = word->control;
+            double d = 0;
+            if (w.size() == 3 && w[2] == "down") {
+                script.add(t, InputEvent::controlEvent(K::ControlPress, name));
+            } else if (w.size() == 3 && w[2] == "up") {
+                script.add(t, InputEvent::controlEvent(K::ControlRelease, name));
+            } else if (w.size() <= 3 && hold(2, d)) {
+                script.add(t, InputEvent::controlEvent(K::ControlPress, name));
+                script.add(t + d, InputEvent::controlEvent(K::ControlRelease, name));
+            } else {
+                return fail(word->word + " down|up|[SECONDS]");
+            }
         } else {
             return fail("unknown command '" + std::string(cmd) + "'");
         }
@@ -176,7 +177,8 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
     return script;
 }
 
-std::optional<InputScript> InputScript::loadFile(const std::string& path, std::string* error) {
+std::optional<InputScript> InputScript::loadFile(const std::string& path, std::string* error,
+                                                 const Words& words) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "Could not read the input script " + path;
@@ -184,7 +186,7 @@ std::optional<InputScript> InputScript::loadFile(const std::string& path, std::s
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    return parse(ss.str(), error);
+    return parse(ss.str(), error, words);
 }
 
 std::string InputScript::formatLine(double time, const InputEvent& e) {

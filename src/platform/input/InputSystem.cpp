@@ -7,7 +7,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/input/ControlTarget.h"
-#include "platform/input/Controls.h"
 #include "platform/input/PointerHooks.h"
 #include "platform/input/PointerRouter.h"
 #include "platform/input/SdlInput.h"
@@ -71,7 +70,7 @@ Pointer controlPointer() {
 InputSystem::InputSystem() : InputSystem(Options{}) {}
 
 InputSystem::InputSystem(Options options)
-    : options_(std::move(options)), sdl_(std::make_unique<SdlInput>()) {
+    : options_(std::move(options)), sdl_(std::make_unique<SdlInput>(options_.controls.bindings)) {
     if (!options_.playScript.empty()) playScriptFile(options_.playScript);
     if (!options_.recordScript.empty()) startRecording(options_.recordScript);
 }
@@ -209,7 +208,7 @@ void InputSystem::playScript(const InputScript& script) {
 
 bool InputSystem::playScriptFile(const std::string& path) {
     std::string error;
-    auto script = InputScript::loadFile(path, &error);
+    auto script = InputScript::loadFile(path, &error, options_.controls.scriptWords);
     if (!script) {
         Log::error(error);
         return false;
@@ -282,7 +281,7 @@ void InputSystem::input(Engine& engine) {
     // again when it comes back).
     if (stickTarget_ && !usable(asTarget(stickTarget_))) stickTarget_.reset();
     if (!isZero(stick_) && !stickTarget_) {
-        if (ControlTarget* t = findControl(engine.scene(), stickControl)) {
+        if (ControlTarget* t = findControl(engine.scene(), options_.controls.stickControl)) {
             stickTarget_ = dynamic_cast<Component*>(t);
             t->controlPressed();
             t->controlAxis(stick_);
@@ -475,9 +474,11 @@ void InputSystem::apply(Engine& engine, const InputEvent& e, std::vector<InputEv
                 stickSources_[i] = {};
             setStickSource(engine, Src::Script, {});
             sdl_->releaseAll();
-            std::string pause(controls::kPause);
-            expansion.push_back(InputEvent::controlEvent(K::ControlPress, pause, Src::Focus));
-            expansion.push_back(InputEvent::controlEvent(K::ControlRelease, pause, Src::Focus));
+            const std::string& pause = options_.controls.pauseControl;
+            if (!pause.empty()) {
+                expansion.push_back(InputEvent::controlEvent(K::ControlPress, pause, Src::Focus));
+                expansion.push_back(InputEvent::controlEvent(K::ControlRelease, pause, Src::Focus));
+            }
             break;
         }
     }
@@ -541,7 +542,7 @@ void InputSystem::driveStick(Engine& engine) {
         return;
     }
     if (!t) {
-        t = findControl(engine.scene(), stickControl);
+        t = findControl(engine.scene(), options_.controls.stickControl);
         if (!t) return;
         stickTarget_ = dynamic_cast<Component*>(t);
         t->controlPressed();

@@ -12,9 +12,9 @@
 
 #include "platform/engine/EngineSystem.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/input/ControlScheme.h"
 #include "platform/input/InputEvent.h"
 #include "platform/input/InputScript.h"
-#include "platform/input/KeyBindings.h"
 #include "platform/input/Pointer.h"
 
 union SDL_Event;
@@ -30,7 +30,7 @@ class SdlInput;
 // their phases and go to the pointer router (the UI system: UI elements, then
 // world buttons). Keys, the gamepad and scripts press the same on-screen
 // controls by name and steer the on-screen joystick, so the game reads one
-// kind of input. Losing focus presses the pause control.
+// kind of input. Losing focus presses the scheme's pause control.
 class InputSystem : public EngineSystem {
   public:
     struct Options {
@@ -38,6 +38,8 @@ class InputSystem : public EngineSystem {
         std::string recordScript;  // --record FILE
         // Read SDL's events when SDL's video is up (false: only scripts and tests).
         bool readDevice = true;
+        // The game's keys, gamepad buttons and control names.
+        ControlScheme controls;
     };
 
     InputSystem();
@@ -73,6 +75,7 @@ class InputSystem : public EngineSystem {
     bool gamepadButtonHeld(std::string_view buttonName) const;
     bool gamepadConnected() const;
     KeyBindings& bindings();
+    const ControlScheme& controls() const { return options_.controls; }
 
     // ---- injection (tests, tools); applied at the next frame's input ----
     void inject(InputEvent event);
@@ -94,15 +97,13 @@ class InputSystem : public EngineSystem {
     // ---- scripts ----
     // Starts the script now (its time 0 is the next frame); several may run.
     void playScript(const InputScript& script);
+    // Read with the scheme's script words.
     bool playScriptFile(const std::string& path);
     bool startRecording(const std::string& path);
     void stopRecording();
     bool recording() const { return record_ != nullptr; }
     // Nothing left to replay.
     bool scriptDone() const { return timeline_.empty(); }
-
-    // The control the virtual joystick drives.
-    std::string stickControl = "Joystick";
 
   private:
     struct Scheduled {

@@ -14,11 +14,11 @@ namespace pb {
 
 // Turns SDL's events into the game's raw input events: fingers and the left
 // mouse button as touches (each delivered once), bound keys and gamepad
-// buttons as control presses, arrows, WASD and the left stick as the virtual
-// joystick, focus loss and going to the background as FocusLost.
+// buttons as the control presses or stick pushes the bindings say, the left
+// stick as the virtual joystick, focus loss and going to the background as FocusLost.
 class SdlInput {
   public:
-    explicit SdlInput(KeyBindings bindings = KeyBindings::defaults());
+    explicit SdlInput(KeyBindings bindings = {});
     ~SdlInput();
     SdlInput(const SdlInput&) = delete;
     SdlInput& operator=(const SdlInput&) = delete;

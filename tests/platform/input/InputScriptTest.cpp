@@ -8,6 +8,9 @@ using K = InputEvent::Kind;
 
 namespace {
 
+// The game's word for its fire button.
+const InputScript::Words kWords = {{"fire", "Fire"}};
+
 struct ParseCase {
     const char* text;
     // time, kind, pointer id, x, y, control
@@ -25,7 +28,7 @@ class InputScriptParse : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(InputScriptParse, Expands) {
     std::string error;
-    auto s = InputScript::parse(GetParam().text, &error);
+    auto s = InputScript::parse(GetParam().text, &error, kWords);
     ASSERT_TRUE(s) << error;
     const auto& want = GetParam().expect;
     ASSERT_EQ(s->entries().size(), want.size());
@@ -84,11 +87,11 @@ TEST(InputScript, MalformedLinesNameTheLine) {
     };
     for (const char* text : bad) {
         std::string error;
-        EXPECT_FALSE(InputScript::parse(text, &error)) << text;
+        EXPECT_FALSE(InputScript::parse(text, &error, kWords)) << text;
         EXPECT_NE(error.find("input script line "), std::string::npos) << text;
     }
     std::string error;
-    InputScript::parse("0 fire down\n\n3 nonsense", &error);
+    InputScript::parse("0 fire down\n\n3 nonsense", &error, kWords);
     EXPECT_EQ(error.rfind("input script line 3:", 0), 0u) << error;
 }
 
