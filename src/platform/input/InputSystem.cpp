@@ -123,6 +123,28 @@ bool InputSystem::controlHeld(std::string_view name) const {
     return it != held_.end() && !it->second.holders.empty();
 }
 
+int InputSystem::presses(std::string_view name) const {
+    auto it = controlPresses_.find(name);
+    return it == controlPresses_.end() ? 0 : it->second;
+}
+
+namespace {
+int countOf(const std::map<int, int>& counts, int code) {
+    auto it = counts.find(code);
+    return it == counts.end() ? 0 : it->second;
+}
+}  // namespace
+
+int InputSystem::keyPresses(std::string_view keyName) const {
+    SDL_Scancode code = SDL_GetScancodeFromName(std::string(keyName).c_str());
+    return code == SDL_SCANCODE_UNKNOWN ? 0 : countOf(devicePresses_.keys, code);
+}
+
+int InputSystem::gamepadButtonPresses(std::string_view name) const {
+    SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(std::string(name).c_str());
+    return b == SDL_CONTROLLER_BUTTON_INVALID ? 0 : countOf(devicePresses_.buttons, b);
+}
+
 bool InputSystem::keyHeld(std::string_view keyName) const {
     SDL_Scancode code = SDL_GetScancodeFromName(std::string(keyName).c_str());
     return code != SDL_SCANCODE_UNKNOWN && sdl_->keyHeld(code);
@@ -271,7 +293,9 @@ void InputSystem::input(Engine& engine) {
     for (auto& ps : pointers_)
         ps.previous = ps.pointer.position;
 
+    controlPresses_.clear();
     if (options_.readDevice) readDevice(engine);
+    devicePresses_ = sdl_->takePresses();
     takeDue();
     processPending(engine);
 
@@ -489,6 +513,7 @@ void InputSystem::pressControl(Engine& engine, const InputEvent& e) {
     bool already = !h.holders.empty();
     h.holders.insert({e.source, e.sourceDetail});
     if (already) return;
+    ++controlPresses_[e.control];
     if (ControlTarget* t = findControl(engine.scene(), e.control)) {
         h.target = dynamic_cast<Component*>(t);
         t->controlPressed();
