@@ -30,8 +30,15 @@ class InputScript {
 
     // Touches that `tap` makes use this id.
     static constexpr int kTapPointerId = 1;
+    // The longest script: a week of play. Later times are refused.
+    static constexpr double kMaxSeconds = 7 * 24 * 3600;
+    // Touch positions are screen fractions; a finger dragged off the window
+    // goes a little beyond, but no further than a screen past each edge.
+    static constexpr double kMinFraction = -1;
+    static constexpr double kMaxFraction = 2;
 
-    // nullopt on a malformed line; `error` then says which line and why.
+    // nullopt on a malformed line (also a number that is not finite or is out
+    // of its range); `error` then says which line and why.
     static std::optional<InputScript> parse(std::string_view text, std::string* error = nullptr,
                                             const Words& words = {});
     static std::optional<InputScript> loadFile(const std::string& path,

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -266,7 +267,13 @@ void InputSystem::record(const InputEvent& e) {
     if (!record_) return;
     InputEvent copy = e;
     if (copy.kind == K::PointerDown || copy.kind == K::PointerMove || copy.kind == K::PointerUp) {
-        copy.position = toFraction(toPixels(e));
+        // A mouse dragged far off the window is written at the farthest place
+        // a script may name, so the recording always reads back.
+        Vec2 f = toFraction(toPixels(e));
+        constexpr auto lo = static_cast<float>(InputScript::kMinFraction);
+        constexpr auto hi = static_cast<float>(InputScript::kMaxFraction);
+        auto place = [&](float v) { return std::isfinite(v) ? std::clamp(v, lo, hi) : 0.f; };
+        copy.position = {place(f.x), place(f.y)};
         copy.fraction = true;
     }
     *record_ << InputScript::formatLine(frameTime_ - recordStart_, copy) << '\n';
@@ -548,8 +555,10 @@ Vec2 InputSystem::effectiveStick() const {
 }
 
 void InputSystem::setStickSource(Engine& engine, Src source, Vec2 value) {
-    value.x = std::clamp(value.x, -1.f, 1.f);
-    value.y = std::clamp(value.y, -1.f, 1.f);
+    // Scripts are checked when read; this keeps a test's or a tool's NaN
+    // from ever reaching the physics through the joystick.
+    auto axis = [](float v) { return std::isfinite(v) ? std::clamp(v, -1.f, 1.f) : 0.f; };
+    value = {axis(value.x), axis(value.y)};
     stickSources_[stickIndex(source)] = value;
     Vec2 old = stick_;
     stick_ = effectiveStick();
