@@ -206,7 +206,8 @@ TEST(InputScriptFuzz, DamagedScriptsAreReadOrRefusedOnOneLine) {
     pbtest::Mutator m(7);
     const int cases = pbtest::fuzzCases(300);
     for (int i = 0; i < cases; ++i) {
-        std::string text = m.mutate(valid);
+        // Half the cases with one damage only, so more of them still play.
+        std::string text = m.mutate(valid, i % 2 ? 1 : 4);
         std::string error;
         auto s = InputScript::parse(text, &error, kWords);
         if (s) {
