@@ -8,6 +8,7 @@
 
 #include "app/Pilot.h"
 #include "content/Content.h"
+#include "content/Controls.h"
 #include "content/PhysicsLayers.h"
 #include "levels/campaignLevelController.h"
 #include "platform/audio/AudioSystem.h"
@@ -96,6 +97,7 @@ void Game::addSystems() {
     input.playScript = options_.inputScript;
     input.recordScript = options_.recordScript;
     input.readDevice = !options_.headless;
+    input.controls = gameControls();
     engine_->addSystem(std::make_unique<InputSystem>(input));
     // The built-in pilot plays through the same controls, right after them.
     if (options_.autoplay) engine_->addSystem(std::make_unique<Pilot>());
