@@ -12,5 +12,7 @@ inline constexpr std::string_view kAbility2 = "Ability2";
 inline constexpr std::string_view kAbility3 = "Ability3";
 inline constexpr std::string_view kPause = "Pause";
 inline constexpr std::string_view kJoystick = "Joystick";
+// Enter: what a menu's focused button does when Space or A are taken.
+inline constexpr std::string_view kSubmit = "Submit";
 
 }  // namespace pb::controls

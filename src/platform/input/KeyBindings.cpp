@@ -59,6 +59,8 @@ KeyBindings KeyBindings::defaults() {
     k.bindKey(SDL_SCANCODE_3, control(controls::kAbility3));
     k.bindKey(SDL_SCANCODE_ESCAPE, control(controls::kPause));
     k.bindKey(SDL_SCANCODE_P, control(controls::kPause));
+    k.bindKey(SDL_SCANCODE_RETURN, control(controls::kSubmit));
+    k.bindKey(SDL_SCANCODE_KP_ENTER, control(controls::kSubmit));
 
     k.bindButton(SDL_CONTROLLER_BUTTON_A, control(controls::kFire));
     k.bindButton(SDL_CONTROLLER_BUTTON_X, control(controls::kAbility1));
