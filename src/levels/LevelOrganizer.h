@@ -110,6 +110,14 @@ class LevelOrganizer : public Component {
     // The record of "currentLevel", or nullptr when the table has none for it.
     LevelInfo* CurrentLevel();
     const LevelInfo* CurrentLevel() const;
+
+    // Why level n cannot be played, empty when it can (the table's error, or
+    // no record for it). Answers before the component is created too, so the
+    // battle set-up can ask before it starts anything.
+    std::string whyNotPlayable(int level) const;
+
+  private:
+    bool fromTable_ = false;  // the records came from the table file
 };
 
 }  // namespace pb
