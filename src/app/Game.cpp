@@ -79,13 +79,10 @@ Game::Game(Options options, std::unique_ptr<PreferenceStore> store)
     Haptics::setEnabled(Prefs::getString("Vibration") == "ON");
 
     std::string start = options_.scene.empty() ? defaultSceneName() : options_.scene;
-    if (start == "Scene") {
-        // Every load that starts a battle begins with whole schools; a battle
-        // started directly, before any mode was chosen, plays the campaign.
-        PlayerController::SetFullHpSchool();
-        if (std::string m = Prefs::getString("currentMode"); m != "Campaign" && m != "Deathmatch")
-            Prefs::setString("currentMode", "Campaign");
-    }
+    // Every load that starts a battle begins with whole schools (a battle
+    // started before any mode was chosen plays the campaign: the set-up sees
+    // to it).
+    if (start == "Scene") PlayerController::SetFullHpSchool();
     if (!engine_->loadSceneNow(start)) {
         Log::error("Starting in the scene " + defaultSceneName() + " instead");
         engine_->loadSceneNow(defaultSceneName());
