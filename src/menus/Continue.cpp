@@ -1,5 +1,6 @@
 #include "menus/Continue.h"
 
+#include "menus/Buttons.h"
 #include "menus/MenuSupport.h"
 #include "menus/PlayCampaign.h"
 #include "menus/SnapScrolling.h"
@@ -11,6 +12,8 @@
 namespace pb {
 
 void Continue::onTouchReleasedAsButton() {
+    // While a choice is under way (a battle loading) the menu holds still.
+    if (!Buttons::AbleToClick) return;
     const std::string& name = object().name;
     if (name == "ExitButton") {
         if (UpgradeButton::currentPageIsUpgrade)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "menus/Buttons.h"
 #include "menus/MenuSupport.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
@@ -34,6 +35,8 @@ void PlayButton::onStart() {
 }
 
 void PlayButton::onTouchReleasedAsButton() {
+    // While a choice is under way (a battle loading) the menu holds still.
+    if (!Buttons::AbleToClick) return;
     if (BusMenu* b = busMenu.get(); b && b->isSlowMotion) b->ExitSlowMotion();
     if (Prefs::hasKey("FilmPlayed"))
         startRoutine(ToModes());

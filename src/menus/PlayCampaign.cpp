@@ -1,5 +1,6 @@
 #include "menus/PlayCampaign.h"
 
+#include "menus/Buttons.h"
 #include "menus/MenuSupport.h"
 #include "platform/store/PreferenceStore.h"
 
@@ -16,6 +17,8 @@ void PlayCampaign::slideToShop() {
 }
 
 void PlayCampaign::onTouchReleasedAsButton() {
+    // While a choice is under way (a battle loading) the menu holds still.
+    if (!Buttons::AbleToClick) return;
     Prefs::setString("currentMode", "Campaign");
     slideToShop();
 }

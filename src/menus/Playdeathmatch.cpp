@@ -1,5 +1,6 @@
 #include "menus/Playdeathmatch.h"
 
+#include "menus/Buttons.h"
 #include "menus/MenuSupport.h"
 #include "menus/PlayCampaign.h"
 #include "platform/store/PreferenceStore.h"
@@ -22,6 +23,8 @@ void Playdeathmatch::onStart() {
 }
 
 void Playdeathmatch::onTouchReleasedAsButton() {
+    // While a choice is under way (a battle loading) the menu holds still.
+    if (!Buttons::AbleToClick) return;
     Prefs::setString("currentMode", "Deathmatch");
     PlayCampaign::slideToShop();
 }

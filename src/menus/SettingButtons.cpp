@@ -1,5 +1,6 @@
 #include "menus/SettingButtons.h"
 
+#include "menus/Buttons.h"
 #include "menus/MenuSupport.h"
 #include "platform/device/Haptics.h"
 #include "platform/engine/Engine.h"
@@ -41,6 +42,8 @@ void SettingButtons::setColliders(bool on) {
 }
 
 void SettingButtons::onTouchReleasedAsButton() {
+    // While a choice is under way (a battle loading) the menu holds still.
+    if (!Buttons::AbleToClick) return;
     const std::string& name = object().name;
     if (name == "SettingsButton") {
         if (BusMenu* b = busMenu.get(); b && b->isSlowMotion) b->ExitSlowMotion();

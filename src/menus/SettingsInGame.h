@@ -28,7 +28,10 @@ class SettingsInGame : public Component {
     // The continue button's scale, in the units of the tab's button holder.
     static constexpr float kButtonScale = 58.68001f;
 
+    // The battle's settings button starts the battle with both flags reset;
+    // the tab's own buttons, made as the tab first opens, leave them alone.
     void onCreate() override {
+        if (object().name != "SettingsButton") return;
         GameIsFreezed = false;
         enabledToPressSettings = true;
     }
