@@ -44,7 +44,6 @@
 #include "progression/BusMenu.h"
 #include "progression/BuySkin.h"
 #include "scenery/MenuTownDrift.h"
-#include "scenery/ParallaxLayer.h"
 #include "services/LeaderboardButton.h"
 #include "tutorial/FilmController.h"
 #include "tutorial/IntroController.h"
@@ -82,18 +81,8 @@ void buildTown(Scene& s) {
     drift.reach = L().number("camera.driftReach", 9);
     drift.period = L().number("camera.driftPeriod", 70);
 
-    if (const Layout* town = Layout::shared("background-city")) {
-        SceneObject& root = town->build(s, nullptr);
-        static const std::map<std::string, Vec2> factors = {{"Sky", {1, 1}},
-                                                            {"Clouds", {0.8f, 0.5f}},
-                                                            {"FarTownRow", {0.5f, 0.15f}},
-                                                            {"FarHills", {0.5f, 0.15f}},
-                                                            {"NearHills", {0.3f, 0.08f}}};
-        if (SceneObject* back = root.findChild("Background"))
-            for (SceneObject* g : back->children())
-                if (auto f = factors.find(g->name); f != factors.end())
-                    g->add<ParallaxLayer>().factor = f->second;
-    }
+    if (const Layout* town = Layout::shared("background-city"))
+        menuui::addTownParallax(town->build(s, nullptr));
 }
 
 // The menu bus hangs from its parachute beside the title, swinging, and
@@ -171,7 +160,7 @@ UiImage& picture(Scene& s, SceneObject& parent, const std::string& name, const s
 
 // ---- the mode panels ----------------------------------------------------------
 
-constexpr Vec2 kDemoSize{680, 360};
+constexpr Vec2 kDemoSize{680, 330};
 constexpr float kDemoUnit = 46;  // canvas units per world unit inside a demo
 constexpr float kDemoGround = -150;
 
@@ -192,7 +181,7 @@ RectTransform& modePanel(Scene& s, const std::string& title, const char* tint) {
 }
 
 RectTransform& demoStage(Scene& s, SceneObject& panel, const char* sky, const char* ground) {
-    RectTransform& demo = menuui::group(s, panel, "Demo", {0.5f, 0.5f}, {0, 20}, kDemoSize);
+    RectTransform& demo = menuui::group(s, panel, "Demo", {0.5f, 0.5f}, {0, 0}, kDemoSize);
     demo.object().add<RectMask>();
     picture(s, demo.object(), "Sky", sky, {0.5f, 0.5f}, {}, kDemoSize);
     picture(s, demo.object(), "Ground", ground, {0.5f, 0}, {0, 0}, {kDemoSize.x, 60});
@@ -226,8 +215,8 @@ std::shared_ptr<AnimatorController> demoCharacters(Vec2 busAt,
     return c;
 }
 
-constexpr Vec2 kCampaignBus{-190, 80};
-constexpr Vec2 kBombFrom{-180, 40};
+constexpr Vec2 kCampaignBus{-190, 30};
+constexpr Vec2 kBombFrom{-180, -10};
 
 SceneObject& buildCampaignPanel(Scene& s) {
     RectTransform& panel = modePanel(s, "CAMPAIGN", "#ffffffff");
@@ -242,7 +231,7 @@ SceneObject& buildCampaignPanel(Scene& s) {
     RectTransform& point = menuui::group(s, d, "Point", {0.5f, 0.5f}, kBombFrom, {10, 10});
     std::array<ObjectRef, 3> levels;
     for (int k = 0; k < 3; ++k) {
-        Vec2 at{80.f + 70.f * k, k == 1 ? 150.f : 125.f};
+        Vec2 at{80.f + 70.f * k, k == 1 ? 125.f : 105.f};
         picture(s, d, "StarSlot" + std::to_string(k + 1), "ui/star-empty", {0.5f, 0.5f}, at,
                 {60, 60});
         levels[static_cast<size_t>(k)] =
@@ -277,7 +266,7 @@ SceneObject& buildCampaignPanel(Scene& s) {
     return panel.object();
 }
 
-constexpr Vec2 kDeathmatchBus{-200, 90};
+constexpr Vec2 kDeathmatchBus{-200, 40};
 constexpr std::array<Vec2, 2> kEnemies = {Vec2{60, kDemoGround + 54}, Vec2{190, kDemoGround + 54}};
 
 SceneObject& buildDeathmatchPanel(Scene& s) {
@@ -285,7 +274,7 @@ SceneObject& buildDeathmatchPanel(Scene& s) {
     RectTransform& demo =
         demoStage(s, panel.object(), "backgrounds/sky-night", "backgrounds/ground-night");
     SceneObject& d = demo.object();
-    picture(s, d, "Moon", "backgrounds/moon", {0.5f, 0.5f}, {230, 110}, {90, 90});
+    picture(s, d, "Moon", "backgrounds/moon", {0.5f, 0.5f}, {240, 90}, {80, 80});
     demoBus(s, d, kDeathmatchBus);
     std::array<ObjectRef, 2> enemies;
     for (size_t i = 0; i < 2; ++i)
@@ -438,7 +427,7 @@ RectTransform& shopPanel(Scene& s, const std::string& name, const std::string& t
     auto& clips = back.object().add<ClipPlayer>();
     clips.playAutomatically = false;
     clips.addClip(menuui::popClip("Chosen", 1.06f, 1, 0.35f));
-    menuui::label(s, root, "Name", title, 72, {0.5f, 1}, {0, -70}, {800, 100});
+    menuui::label(s, root, "Name", title, 66, {0.5f, 1}, {0, -56}, {800, 90});
     return rt;
 }
 
@@ -446,8 +435,8 @@ SceneObject& buildChestPanel(Scene& s, bool vip) {
     RectTransform& rt =
         shopPanel(s, vip ? "VipChest" : "OrdinaryChest", vip ? "VIP CHEST" : "CHEST");
     SceneObject& o = rt.object();
-    picture(s, o, "Chest", vip ? "ui/chest-vip" : "ui/chest-ordinary", {0.5f, 0.5f}, {0, 30},
-            {340, 276});
+    picture(s, o, "Chest", vip ? "ui/chest-vip" : "ui/chest-ordinary", {0.5f, 0.5f}, {0, 20},
+            {320, 260});
     Text& stock = menuui::label(s, o, "Stock", "", 54, {0.5f, 0}, {0, 110}, {700, 80});
     o.findChild("Stock")->add<PrefIntText>(vip ? "VipChestCount" : "OrdinaryChestCount",
                                            "IN STOCK: ");
@@ -460,13 +449,13 @@ SceneObject& buildChestPanel(Scene& s, bool vip) {
 SceneObject& buildBusPage(Scene& s) {
     RectTransform& rt = shopPanel(s, "Page", "");
     SceneObject& page = rt.object();
-    RectTransform& model = menuui::group(s, page, "Model", {0.5f, 0.5f}, {0, 40}, {10, 10});
+    RectTransform& model = menuui::group(s, page, "Model", {0.5f, 0.5f}, {0, -20}, {10, 10});
     RectTransform& buttons = UiBuilder::stretched(s, page, "Buttons");
     Part b;
     b.sprite = "ui/button";
     b.anchor = b.pivot = {0.5f, 0};
-    b.position = {0, 50};
-    b.size = {440, 130};
+    b.position = {0, 40};
+    b.size = {440, 124};
     RectTransform& buy = menuui::place(s, buttons.object(), b, "BuyButton");
     SceneObject& button = buy.object();
     button.tag = "BuyButton";
@@ -504,7 +493,7 @@ void registerShopTemplates(Engine& engine) {
         t.add("MenuBusModel" + std::to_string(i), [i](Scene& s) -> SceneObject& {
             SceneObject& holder = s.create("MenuBusModel" + std::to_string(i));
             holder.add<RectTransform>().setSizeDelta({10, 10});
-            menuui::pictureOf(s, holder, "bus-" + std::to_string(i), "Picture", {0, -70}, 118);
+            menuui::pictureOf(s, holder, "bus-" + std::to_string(i), "Picture", {0, -50}, 92);
             return holder;
         });
 }

@@ -73,5 +73,8 @@ RectTransform& pictureOf(Scene& s, SceneObject& parent, const std::string& layou
                          const std::string& name, Vec2 position, float unit,
                          const std::vector<std::string>& skip = {});
 
+// The far layers of a town layout slide with the camera, as in battle.
+void addTownParallax(SceneObject& town);
+
 }  // namespace menuui
 }  // namespace pb

@@ -33,7 +33,7 @@ using menuui::Part;
 
 constexpr float kPageWidth = 1240;
 constexpr int kColumns = 5, kRows = 4;
-constexpr Vec2 kGap{230, 170};
+constexpr Vec2 kGap{230, 150};
 
 UiImage& picture(Scene& s, SceneObject& parent, const std::string& name, const std::string& sprite,
                  Vec2 position, Vec2 size) {
@@ -49,13 +49,14 @@ void buildMapScene(Scene& s) {
     cam.transform().setPosition({-2.5f, 0.5f, 0});
     cam.add<Camera>().background = Color::hex("#1b1640ff");
     cam.add<MenuTownDrift>();
-    if (const Layout* town = Layout::shared("background-night")) town->build(s, nullptr);
+    if (const Layout* town = Layout::shared("background-night"))
+        menuui::addTownParallax(town->build(s, nullptr));
 
     Canvas& canvas = UiBuilder::canvas(s, "MapUI");
     SceneObject& root = canvas.object();
     SceneObject& veil = UiBuilder::stretched(s, root, "Veil").object();
     auto& v = veil.add<UiImage>();
-    v.color = Color{0.06f, 0.05f, 0.16f, 0.45f};
+    v.color = Color{0.06f, 0.05f, 0.16f, 0.55f};
     v.raycastTarget = false;
     RectTransform& main = UiBuilder::stretched(s, root, "Map");
     main.object().add<MenuPage>("LevelMap");
@@ -86,8 +87,8 @@ void buildMapScene(Scene& s) {
             Part p;
             p.sprite = "ui/tab-level";
             p.anchor = p.pivot = {0.5f, 0.5f};
-            p.position = {(c - 2) * kGap.x, (1.5f - r) * kGap.y - 40};
-            p.size = {150, 150};
+            p.position = {(c - 2) * kGap.x, (1.5f - r) * kGap.y - 20};
+            p.size = {140, 140};
             RectTransform& tile = menuui::place(s, pageObject, p, std::to_string(n));
             SceneObject& o = tile.object();
             menuui::label(s, o, "leveltext", "", 62, {0.5f, 0.5f}, {0, 14}, {140, 80});
