@@ -11,6 +11,7 @@
 #include "content/Controls.h"
 #include "content/PhysicsLayers.h"
 #include "levels/campaignLevelController.h"
+#include "menus/MenuPage.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/Device.h"
 #include "platform/device/Haptics.h"
@@ -70,19 +71,19 @@ Game::Game(Options options, std::unique_ptr<PreferenceStore> store)
     addSystems();
     registerContent(*engine_);
 
-    // Until the main menu exists, the first-run check runs here, before any
-    // scene reads the store.
+    // The main menu's play button runs the first-run check; it runs here too,
+    // before any scene reads the store, so that a run started in any scene
+    // finds the starting values (it acts only once).
     CheckIfFirstTime();
-    // The opening film stores the first mode when it ends; until the film and
-    // the menus exist, a fresh installation starts its campaign here.
-    if (Prefs::getString("currentMode").empty()) Prefs::setString("currentMode", "Campaign");
     applySets();
     store_->commit();
     // The vibration switch as stored; the settings window changes it later.
     Haptics::setEnabled(Prefs::getString("Vibration") == "ON");
 
     std::string start = options_.scene.empty() ? defaultSceneName() : options_.scene;
-    // Every load that starts a battle begins with whole schools.
+    // Every load that starts a battle begins with whole schools (a battle
+    // started before any mode was chosen plays the campaign: the set-up sees
+    // to it).
     if (start == "Scene") PlayerController::SetFullHpSchool();
     if (!engine_->loadSceneNow(start)) {
         Log::error("Starting in the scene " + defaultSceneName() + " instead");
@@ -138,6 +139,8 @@ void Game::addSystems() {
     addStateWriter([this](nlohmann::json& s) {
         if (engine_->scenes().current() == "Scene") s["battle"] = battleStateJson(engine_->scene());
     });
+    addStateWriter(
+        [this](nlohmann::json& s) { s["menu"] = MenuPage::stateJson(engine_->scene()); });
     addStateWriter([this](nlohmann::json& s) {
         if (engine_->scenes().current() != "Scene") return;
         if (SceneObject* holder = engine_->scene().findWithTag("rushController"))
