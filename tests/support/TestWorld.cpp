@@ -15,6 +15,7 @@ TestWorld::TestWorld(Config config) : log_(std::make_unique<pb::LogCapture>()) {
     o.sets = config.sets;
     o.lang = config.lang;
     o.offline = config.offline;
+    o.adResult = config.adResult;
     pb::Device::setHapticsOverride(config.haptics);
     std::unique_ptr<pb::PreferenceStore> store = pb::PreferenceStore::openMemory();
     if (config.store)

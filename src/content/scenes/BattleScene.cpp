@@ -11,9 +11,9 @@
 #include "bus/FireButton.h"
 #include "bus/Player.h"
 #include "content/Services.h"
+#include "content/scenes/BattleResultsUi.h"
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/SchoolTemplates.h"
-#include "levels/ContinueButton.h"
 #include "levels/DeathmatchLevelController.h"
 #include "levels/LevelOrganizer.h"
 #include "levels/campaignLevelController.h"
@@ -322,17 +322,14 @@ void buildBattleScene(Scene& s) {
     SceneObject& tutor2 = group(s, tutorial, "NewChallange").object();
     tutorial.setActive(false);
 
-    SceneObject& second = group(s, h, "Secondchance").object();
-    second.tag = "Secondchance";
-    group(s, second, "Panel").object().setActive(false);
-
     Text& tuning = label(s, h, "SoundLoading", {0.5f, 0}, {0, 24}, {900, 44}, 26);
     tuning.hAlign = Text::HAlign::Center;
     tuning.object().add<SoundLoadingIndicator>().text = &tuning;
 
-    SceneObject& results = group(s, h, "Results").object();
-    results.tag = "ContinueButton";
-    results.add<ContinueButton>();
+    // The end of the battle: the results and, over everything, the offer of
+    // a second chance.
+    buildResultsScreen(s, h, {&pad.object(), &fire.object()});
+    buildSecondChancePanel(s, h, {&pause.object(), &items.object(), &missions.object()});
 
     buildTent(s);
 
@@ -357,6 +354,7 @@ void buildBattleScene(Scene& s) {
 
 void registerBattleScene(Engine& engine) {
     registerEffectTemplates(engine);
+    registerStarPanelTemplates(engine);
     engine.scenes().add("Scene", buildBattleScene);
 }
 
