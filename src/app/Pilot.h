@@ -72,6 +72,7 @@ class Pilot : public EngineSystem {
     bool enabled() const { return enabled_; }
     const Status& status() const { return status_; }
     const Settings& settings() const { return settings_; }
+    void setSettings(const Settings& settings) { settings_ = settings; }
 
     // When a body leaving `from` with `velocity` under `gravity` (downwards,
     // positive) comes down to the height `floorY`; nullopt when it never does.

@@ -49,9 +49,7 @@ constexpr float kCountUpSeconds = 0.35f;
 
 void ContinueButton::onFrame() {
     if (coinsShown_ != coinsTarget_) {
-        float dt = engine().clock().unscaledDeltaTime();
-        coinsStep_ += std::max(1.f, std::abs(static_cast<float>(coinsTarget_ - coinsShown_))) * dt /
-                      kCountUpSeconds;
+        coinsStep_ += coinsRate_ * engine().clock().unscaledDeltaTime();
         int step = static_cast<int>(coinsStep_);
         if (step > 0) {
             coinsStep_ -= static_cast<float>(step);
@@ -79,6 +77,9 @@ void ContinueButton::onFrame() {
 
 void ContinueButton::showCoins(int amount) {
     coinsTarget_ = amount;
+    // Every new amount is reached in the same short time.
+    coinsRate_ =
+        std::max(1.f, std::abs(static_cast<float>(amount - coinsShown_))) / kCountUpSeconds;
     if (amount == 0) {
         coinsShown_ = 0;
         coinsStep_ = 0;

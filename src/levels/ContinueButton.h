@@ -91,6 +91,7 @@ class ContinueButton : public Component {
     int coinsShown_ = 0;  // the counter as drawn, counting up to coinsTarget_
     int coinsTarget_ = 0;
     float coinsStep_ = 0;  // carried fraction of the count-up
+    float coinsRate_ = 0;  // coins a second
     bool leaving_ = false;
 };
 
