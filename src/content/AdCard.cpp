@@ -21,13 +21,18 @@ constexpr Vec2 kCard{1560, 900};
 
 void busUnderChute(Scene& s, SceneObject& parent, int bus, const char* chute, Vec2 at,
                    float period) {
-    RectTransform& group = UiBuilder::element(s, parent, "Bus", {0.5f, 0.5f}, at, {380, 420});
-    picture(s, group.object(), "Chute", chute, {0.5f, 1}, {0, 0}, {330, 200});
+    RectTransform& group = UiBuilder::element(s, parent, "Bus", {0.5f, 0.5f}, at, {360, 330});
+    // Two ropes from the canopy's rim down to the roof.
+    for (float x : {-105.f, 105.f}) {
+        UiImage& rope =
+            UiBuilder::image(s, group.object(), "Rope", "", {0.5f, 1}, {x, -95}, {5, 80});
+        rope.color = Color::hex("#2b2118ff");
+        rope.raycastTarget = false;
+    }
+    picture(s, group.object(), "Chute", chute, {0.5f, 1}, {0, 0}, {310, 150});
     std::string body = "buses/bus-" + std::to_string(bus) + "-body";
-    std::string windows = "buses/bus-" + std::to_string(bus) + "-windows";
-    picture(s, group.object(), "Body", body.c_str(), {0.5f, 0}, {0, 20}, {360, 190});
-    picture(s, group.object(), "Windows", windows.c_str(), {0.5f, 0}, {0, 20}, {360, 190});
-    bob(group.object(), P::PositionY, 26, period, true);
+    picture(s, group.object(), "Body", body.c_str(), {0.5f, 0}, {0, 0}, {330, 170});
+    bob(group.object(), P::PositionY, 24, period, true);
 }
 
 }  // namespace
@@ -55,12 +60,12 @@ bool presentAdCard(const std::string&, uint64_t session) {
 
     Text& title = label(s, c, "Title", "PARABUS", 120, {0.5f, 1}, {0, -95}, {1000, 140});
     title.color = accent();
-    label(s, c, "Tagline", "Drop in. Bomb the bullies. Save the school!", 46, {0.5f, 1}, {0, -190},
-          {1300, 70});
+    Text& tagline = label(s, c, "Tagline", "Drop in. Bomb the bullies. Save the school!", 44,
+                          {0.5f, 1}, {0, -218}, {1100, 70});
 
-    busUnderChute(s, c, 0, "buses/parachute-red", {-470, 70}, 1.7f);
-    busUnderChute(s, c, 2, "buses/parachute-blue", {0, 110}, 2.1f);
-    busUnderChute(s, c, 4, "buses/parachute-green", {470, 60}, 1.9f);
+    busUnderChute(s, c, 0, "buses/parachute-red", {-470, -30}, 1.7f);
+    busUnderChute(s, c, 2, "buses/parachute-blue", {0, 0}, 2.1f);
+    busUnderChute(s, c, 4, "buses/parachute-green", {470, -40}, 1.9f);
 
     // The enemies march along the street below, each at its own step.
     const char* heads[] = {"enemies/director-head", "enemies/fizik-head",
@@ -84,7 +89,7 @@ bool presentAdCard(const std::string&, uint64_t session) {
     ring.fillOrigin = 2;
     Text& seconds = label(s, timer.object(), "Seconds", "5", 64, {0.5f, 0.5f}, {0, 0}, {150, 150});
 
-    Text& reward = label(s, c, "Reward", "REWARD EARNED!", 64, {0.5f, 0.5f}, {0, -40}, {900, 100});
+    Text& reward = label(s, c, "Reward", "REWARD EARNED!", 60, {0.5f, 1}, {0, -218}, {1100, 80});
     reward.color = accent();
     reward.object().setActive(false);
 
@@ -100,7 +105,8 @@ bool presentAdCard(const std::string&, uint64_t session) {
     countdown.ring = &ring;
     countdown.secondsText = &seconds;
     countdown.closeLabel = &closeText;
-    countdown.rewardBanner = &reward.object();
+    countdown.shownAtEnd = {&reward.object()};
+    countdown.hiddenAtEnd = {&tagline.object(), &timer.object()};
     Ref<AdCountdown> ref = &countdown;
     close.onClick.push_back([ref] {
         if (AdCountdown* a = ref.get()) a->Close();

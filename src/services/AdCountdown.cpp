@@ -28,7 +28,10 @@ void AdCountdown::onFrame() {
         t->setText(left > 0 ? std::to_string(static_cast<int>(std::ceil(left))) : "");
     if (left > 0) return;
     if (Text* t = closeLabel.get()) t->setText("COLLECT");
-    if (SceneObject* b = rewardBanner.get()) b->setActive(true);
+    for (const ObjectRef& o : shownAtEnd)
+        if (SceneObject* x = o.get()) x->setActive(true);
+    for (const ObjectRef& o : hiddenAtEnd)
+        if (SceneObject* x = o.get()) x->setActive(false);
     double past = engine().clock().realTime() - startedAt_ - seconds;
     if (past >= closesItselfAfter) end(true);
 }

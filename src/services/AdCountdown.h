@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/SceneObject.h"
@@ -23,8 +24,9 @@ class AdCountdown : public Component {
     float closesItselfAfter = 2;  // seconds past the end
     Ref<UiImage> ring;
     Ref<Text> secondsText;
-    Ref<Text> closeLabel;    // "SKIP" while running, "COLLECT" at the end
-    ObjectRef rewardBanner;  // shown at the end
+    Ref<Text> closeLabel;                // "SKIP" while running, "COLLECT" at the end
+    std::vector<ObjectRef> shownAtEnd;   // the reward banner
+    std::vector<ObjectRef> hiddenAtEnd;  // the timer, the line the banner replaces
 
     void onStart() override;
     void onFrame() override;

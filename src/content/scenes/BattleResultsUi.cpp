@@ -80,7 +80,7 @@ void buildSecondChancePanel(Scene& s, SceneObject& canvas, std::vector<ObjectRef
 
     Text& title = label(s, c, "Title", "SECOND CHANCE!", 84, {0.5f, 1}, {0, -80}, {860, 110});
     title.color = accent();
-    Text& question = label(s, c, "Question", "", 40, {0.5f, 1}, {0, -170}, {820, 60});
+    Text& question = label(s, c, "Question", "", 34, {0.5f, 1}, {0, -180}, {860, 60});
     question.color = Color::hex("#dff4ffff");
 
     RectTransform& timer = UiBuilder::element(s, c, "Timer", {0.5f, 0.5f}, {0, 10}, {230, 230});
@@ -216,17 +216,17 @@ SceneObject& starsPanel(Scene& s, int stars) {
     panel.Star1 = slots[0];
     panel.Star2 = slots[1];
     panel.Star3 = slots[2];
-    Text& reward = label(s, root, "Reward", "", 56, {0.5f, 0.5f}, {0, -70}, {640, 90});
+    Text& reward = label(s, root, "Reward", "", 56, {0.5f, 0.5f}, {0, -30}, {640, 90});
     reward.color = accent();
     panel.RT = &reward;
-    Text& none = label(s, root, "NoReward", "NO NEW STARS", 48, {0.5f, 0.5f}, {0, -70}, {640, 90});
+    Text& none = label(s, root, "NoReward", "NO NEW STARS", 48, {0.5f, 0.5f}, {0, -30}, {640, 90});
     none.object().setActive(false);
     panel.RCT = &none.object();
-    UiImage& coin = picture(s, root, "Coin", "ui/icon-coin", {0.5f, 0}, {-90, 70}, {100, 100});
+    UiImage& coin = picture(s, root, "Coin", "ui/icon-coin", {0.5f, 0}, {-90, 45}, {100, 100});
     popIn(coin.object(), 0.4f, false);
     panel.AnimationCoins = &coin.object();
     Text& plus =
-        label(s, root, "PlusCoins", "", 56, {0.5f, 0}, {60, 70}, {220, 100}, Text::HAlign::Left);
+        label(s, root, "PlusCoins", "", 56, {0.5f, 0}, {60, 45}, {220, 100}, Text::HAlign::Left);
     panel.PlusCoins = &plus;
     return root;
 }
