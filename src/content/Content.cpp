@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/AdCard.h"
 #include "content/Services.h"
 #include "content/scenes/BattleScene.h"
 #include "content/scenes/EnemyParade.h"
@@ -21,6 +22,7 @@ void registerContent(Engine& engine) {
     SortingLayers::set({"Background", "School", "Default", "dialog", "ONLYMENU+", "UI", "Overlay"});
     // An empty world with only the services, for tools and tests.
     engine.scenes().add("Empty", [](Scene& s) { placeServices(s); });
+    registerAdCard(engine);
     registerBusTemplates(engine);
     registerEnemyTemplates(engine);
     registerWeaponTemplates(engine);

@@ -11,10 +11,10 @@
 #include "bus/FireButton.h"
 #include "bus/Player.h"
 #include "content/Services.h"
+#include "content/scenes/BattleResultsUi.h"
 #include "content/scenes/PauseTab.h"
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/SchoolTemplates.h"
-#include "levels/ContinueButton.h"
 #include "levels/DeathmatchLevelController.h"
 #include "levels/LevelOrganizer.h"
 #include "levels/campaignLevelController.h"
@@ -343,18 +343,15 @@ void buildBattleScene(Scene& s) {
     SceneObject& tutor2 = group(s, tutorial, "NewChallange").object();
     tutorial.setActive(false);
 
-    SceneObject& second = group(s, h, "Secondchance").object();
-    second.tag = "Secondchance";
-    group(s, second, "Panel").object().setActive(false);
-
     // Under the top row: the bottom edge holds the controls.
     Text& tuning = label(s, h, "SoundLoading", {0.5f, 1}, {0, -100}, {900, 40}, 24);
     tuning.hAlign = Text::HAlign::Center;
     tuning.object().add<SoundLoadingIndicator>().text = &tuning;
 
-    SceneObject& results = group(s, h, "Results").object();
-    results.tag = "ContinueButton";
-    results.add<ContinueButton>();
+    // The end of the battle: the results and, over everything, the offer of
+    // a second chance.
+    buildResultsScreen(s, h, {&pad.object(), &fire.object()});
+    buildSecondChancePanel(s, h, {&pause.object(), &items.object(), &missions.object()});
 
     buildPauseTab(s, h, settings, &fire.object(),
                   {&pause.object(), &missions.object(), &sputnikButton.object()});
@@ -382,6 +379,7 @@ void buildBattleScene(Scene& s) {
 
 void registerBattleScene(Engine& engine) {
     registerEffectTemplates(engine);
+    registerStarPanelTemplates(engine);
     engine.scenes().add("Scene", buildBattleScene);
 }
 
