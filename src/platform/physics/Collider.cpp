@@ -8,13 +8,13 @@ namespace pb {
 
 using namespace detail;
 
-namespace {
-uint32_t g_nextId = 0;
-}
-
 // Ids order the pairs of touching colliders, so contacts are reported in a
-// repeatable order: older colliders first.
-Collider::Collider() : id_(++g_nextId) {}
+// repeatable order: older colliders first. The world numbers them, from the
+// start in every engine, so a run does not depend on what ran before it in
+// the same process (tests make many engines).
+Collider::Collider() {
+    if (PhysicsWorld* w = PhysicsWorld::current()) id_ = w->takeColliderId();
+}
 
 Collider::~Collider() {
     if (world_ && fixture_) world_->removeCollider(*this);

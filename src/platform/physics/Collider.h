@@ -72,7 +72,7 @@ class Collider : public Component {
     detail::NativeFixture* fixture_ = nullptr;
     detail::NativeBody* ownBody_ = nullptr;  // the fixed body of a collider without one
     Affine2 toBody_;
-    uint32_t id_;
+    uint32_t id_ = 0;      // 0 until numbered (made before the world: when it goes in)
     uint32_t serial_ = 0;  // bumps every time the shape goes into the world
     uint32_t syncedVersion_ = 0;
     uint64_t attachedStep_ = 0;

@@ -128,6 +128,10 @@ void PhysicsWorld::rebuildFreeze(Body& b) {
     impl_->rebuildFreeze(b);
 }
 
+uint32_t PhysicsWorld::takeColliderId() {
+    return ++impl_->lastColliderId;
+}
+
 void PhysicsWorld::addCollider(Collider& c) {
     c.wanted_ = true;
     impl_->attachCollider(c);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -90,6 +91,7 @@ class PhysicsWorld : public EngineSystem {
     void remakeCollider(Collider& c);
     void addHinge(Hinge& h);
     void removeHinge(Hinge& h);
+    uint32_t takeColliderId();
 
     std::unique_ptr<Impl> impl_;
 };

@@ -224,6 +224,7 @@ void PhysicsWorld::Impl::forgetBody(Body& b) {
 
 void PhysicsWorld::Impl::attachCollider(Collider& c) {
     if (c.fixture_ || !c.wanted_ || colliderGone(c)) return;
+    if (c.id_ == 0) c.id_ = ++lastColliderId;
     Body* b = resolveBody(c);
     c.body_ = b;
     if (b && !b->native_) return;  // waits until its body is in the world

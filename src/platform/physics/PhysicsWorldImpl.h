@@ -122,6 +122,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
     bool debug = false;
     uint32_t pass = 0;
     uint64_t stepCount = 0;
+    uint32_t lastColliderId = 0;
 
     static uint64_t key(const Collider* x, const Collider* y) {
         uint32_t i = x->id_, j = y->id_;
