@@ -2,6 +2,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/physics/Native.h"
+#include "platform/physics/PhysicsFaults.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace pb {
@@ -42,8 +43,14 @@ void Collider::setTrigger(bool trigger) {
 }
 
 void Collider::setOffset(Vec2 offset) {
+    if (Bad bad = check(offset); bad != Bad::None)
+        return PhysicsWorld::refuse(faultWorld(), Fault::Offset, &object(), bad);
     offset_ = offset;
     shapeChanged();
+}
+
+PhysicsWorld* Collider::faultWorld() const {
+    return world_ ? world_ : PhysicsWorld::current();
 }
 
 void Collider::shapeChanged() {
@@ -51,6 +58,8 @@ void Collider::shapeChanged() {
 }
 
 void Collider::setFriction(float f) {
+    if (Bad bad = check(f); bad != Bad::None)
+        return PhysicsWorld::refuse(faultWorld(), Fault::Friction, &object(), bad);
     friction_ = std::max(f, 0.f);
     if (!fixture_) return;
     b2Fixture* fx = native(fixture_);
@@ -61,6 +70,8 @@ void Collider::setFriction(float f) {
 }
 
 void Collider::setBounciness(float b) {
+    if (Bad bad = check(b); bad != Bad::None)
+        return PhysicsWorld::refuse(faultWorld(), Fault::Bounciness, &object(), bad);
     bounciness_ = std::max(b, 0.f);
     if (!fixture_) return;
     b2Fixture* fx = native(fixture_);

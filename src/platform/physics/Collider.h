@@ -56,6 +56,9 @@ class Collider : public Component {
     virtual Outline outline(const Affine2& toBody) const = 0;
     // A size or offset changed: rebuild the shape now.
     void shapeChanged();
+    // Who hears of a refused number: the collider's world, or before it has
+    // one the live engine's.
+    PhysicsWorld* faultWorld() const;
 
   private:
     friend class PhysicsWorld;

@@ -3,13 +3,75 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
 namespace pb {
 
 using namespace detail;
 
-PhysicsWorld::Impl::Impl(const PhysicsSettings& s) : settings(s), world(toB2(s.gravity)) {
+namespace {
+
+// What was refused, and what happens instead.
+struct FaultText {
+    const char* what;
+    const char* instead;
+};
+constexpr FaultText kFaultTexts[] = {
+    {"the velocity", "the last good value is kept"},
+    {"the angular velocity", "the last good value is kept"},
+    {"a force", "it is not applied"},
+    {"a torque", "it is not applied"},
+    {"the mass", "the last good value is kept"},
+    {"the gravity scale", "the last good value is kept"},
+    {"the damping", "the last good value is kept"},
+    {"the friction", "the last good value is kept"},
+    {"the bounciness", "the last good value is kept"},
+    {"the box size", "the last good value is kept"},
+    {"the circle radius", "the last good value is kept"},
+    {"the collider offset", "the last good value is kept"},
+    {"the pose from the transform", "the body stays where it was"},
+    {"the collider shape from the transform", "the shape stays as it was"},
+    {"the hinge anchor", "the joint waits for a good one"},
+    {"the hinge limits", "the last good values are kept"},
+    {"the hinge motor", "the last good values are kept"},
+    {"the world gravity", "the last good value is kept"},
+    {"a query", "it finds nothing"},
+};
+static_assert(std::size(kFaultTexts) == static_cast<size_t>(Fault::Count));
+
+// Real seconds between two lines about the same kind of fault.
+constexpr double kQuietSpell = 10;
+
+}  // namespace
+
+void PhysicsWorld::refuse(const PhysicsWorld* world, Fault kind, const SceneObject* object,
+                          Bad bad) {
+    int quiet = 0;
+    if (world) {
+        Impl::FaultLine& line = world->impl_->faults[static_cast<size_t>(kind)];
+        double now = Engine::exists() ? Engine::current().clock().realTime() : 0;
+        if (line.said && now < line.at + kQuietSpell) {
+            ++line.quiet;
+            return;
+        }
+        quiet = std::exchange(line.quiet, 0);
+        line.said = true;
+        line.at = now;
+    }
+    const FaultText& t = kFaultTexts[static_cast<size_t>(kind)];
+    std::string text = std::string("Physics refused ") + t.what;
+    if (object) text += " of '" + object->name + "'";
+    text += bad == Bad::NotFinite ? ": not a finite number; " : ": out of range; ";
+    text += t.instead;
+    if (quiet > 0) text += " (and " + std::to_string(quiet) + " more since the last such line)";
+    Log::error(text);
+}
+
+PhysicsWorld::Impl::Impl(const PhysicsSettings& s)
+    : settings(s),
+      world(toB2(check(s.gravity) == Bad::None ? s.gravity : PhysicsSettings{}.gravity)) {
+    settings.gravity = fromB2(world.GetGravity());
     world.SetContactListener(this);
     world.SetContactFilter(this);
     world.SetDestructionListener(this);
@@ -50,7 +112,11 @@ void PhysicsWorld::Impl::step(float dt) {
 
 // ---- PhysicsWorld -----------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(PhysicsSettings settings) : impl_(std::make_unique<Impl>(settings)) {}
+PhysicsWorld::PhysicsWorld(PhysicsSettings settings) : impl_(std::make_unique<Impl>(settings)) {
+    impl_->owner = this;
+    if (Bad bad = check(settings.gravity); bad != Bad::None)
+        refuse(this, Fault::Gravity, nullptr, bad);
+}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -71,6 +137,7 @@ Vec2 PhysicsWorld::gravity() const {
 }
 
 void PhysicsWorld::setGravity(Vec2 g) {
+    if (Bad bad = check(g); bad != Bad::None) return refuse(this, Fault::Gravity, nullptr, bad);
     impl_->settings.gravity = g;
     impl_->world.SetGravity(toB2(g));
     for (b2Body* b = impl_->world.GetBodyList(); b; b = b->GetNext())

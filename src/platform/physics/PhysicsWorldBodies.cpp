@@ -97,6 +97,16 @@ void writeShape(const Collider::Outline& o, b2Shape* shape) {
     p->Set(pts, o.count);
 }
 
+// The shape as it would go to the simulation: every corner, or the centre
+// and radius, finite and within reach.
+Bad checkOutline(const Collider::Outline& o) {
+    if (o.circle) return worse(check(o.center), check(o.radius));
+    Bad bad = Bad::None;
+    for (int i = 0; i < o.count; ++i)
+        bad = worse(bad, check(o.points[i]));
+    return bad;
+}
+
 void wakeTouching(b2Body* b) {
     for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next)
         ce->other->SetAwake(true);
@@ -139,6 +149,13 @@ void PhysicsWorld::Impl::applyMass(Body& b) {
 void PhysicsWorld::Impl::addBody(Body& b) {
     const Transform& t = b.transform();
     Pose pose = poseOf(t);
+    bool badPose = false;
+    if (Bad bad = check(pose); bad != Bad::None) {
+        // It starts at the origin and follows its transform once that is good.
+        refuse(owner, Fault::BodyPose, &b.object(), bad);
+        pose = {};
+        badPose = true;
+    }
     b2BodyDef def;
     def.type = effectiveType(b);
     def.position = toB2(pose.p);
@@ -160,7 +177,7 @@ void PhysicsWorld::Impl::addBody(Body& b) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(&b);
     b2Body* nb = world.CreateBody(&def);
     b.native_ = opaque(nb);
-    b.syncedVersion_ = t.version();
+    b.syncedVersion_ = badPose ? t.version() - 1 : t.version();
     b.written_ = pose.p;
     b.writtenAngle_ = pose.angle;
     readFrame(b, pose);
@@ -231,11 +248,17 @@ void PhysicsWorld::Impl::attachCollider(Collider& c) {
     const Transform& t = c.transform();
     b2Body* nb;
     Pose pose;
+    bool retry = false;  // a transform refused: the shape is tried again next step
     if (b) {
         nb = native(b->native_);
         pose = poseOf(b->transform());
     } else {
         pose = poseOf(t);
+        if (Bad bad = check(pose); bad != Bad::None) {
+            refuse(owner, Fault::BodyPose, &c.object(), bad);
+            pose = {};
+            retry = true;
+        }
         b2BodyDef def;
         def.type = b2_staticBody;
         def.position = toB2(pose.p);
@@ -247,6 +270,14 @@ void PhysicsWorld::Impl::attachCollider(Collider& c) {
     c.parentSeen_ = c.object().parent();
     c.keyValid_ = false;
     Collider::Outline o = c.outline(c.toBody_);
+    if (Bad bad = worse(check(c.toBody_), checkOutline(o)); bad != Bad::None) {
+        refuse(owner, Fault::Shape, &c.object(), bad);
+        // Everything squeezed into the body's origin: a speck, which the
+        // next good frame (never equal to this one) replaces.
+        c.toBody_ = {0, 0, 0, 0, {}};
+        o = c.outline(c.toBody_);
+        retry = true;
+    }
     b2PolygonShape poly;
     b2CircleShape circle;
     b2Shape* shape = o.circle ? static_cast<b2Shape*>(&circle) : &poly;
@@ -263,7 +294,7 @@ void PhysicsWorld::Impl::attachCollider(Collider& c) {
     c.fixture_ = opaque(nb->CreateFixture(&fd));
     ++c.serial_;
     c.attachedStep_ = stepCount;
-    c.syncedVersion_ = t.version();
+    c.syncedVersion_ = retry ? t.version() - 1 : t.version();
     c.index_ = static_cast<int>(colliders.size());
     colliders.push_back(&c);
     if (b) {
@@ -304,8 +335,11 @@ void PhysicsWorld::Impl::detachCollider(Collider& c, bool flushNow) {
 // The shape follows a new size, offset or relative pose, in place, so
 // contacts that go on touching go on without an End and a Begin.
 void PhysicsWorld::Impl::rewriteShape(Collider& c) {
+    Collider::Outline o = c.outline(c.toBody_);
+    if (Bad bad = worse(check(c.toBody_), checkOutline(o)); bad != Bad::None)
+        return refuse(owner, Fault::Shape, &c.object(), bad);
     b2Fixture* f = native(c.fixture_);
-    writeShape(c.outline(c.toBody_), f->GetShape());
+    writeShape(o, f->GetShape());
     b2Body* nb = f->GetBody();
     nb->SetTransform(nb->GetPosition(), nb->GetAngle());  // refreshes the broad phase
     if (c.body_) applyMass(*c.body_);
@@ -328,12 +362,13 @@ void PhysicsWorld::Impl::reshapeCollider(Collider& c) {
 void PhysicsWorld::Impl::readFrame(Body& b, const Pose& pose) {
     const Transform& t = b.transform();
     Affine2 k = relativeTo(pose, t.world2D());
+    if (check(k) != Bad::None) k = {};  // a transform physics refused: upright until it is good
     b.frame_[0] = k.a;
     b.frame_[1] = k.b;
     b.frame_[2] = k.c;
     b.frame_[3] = k.d;
     b.rigidAbove_ = rigidFrame(b.object().parent());
-    b.z_ = t.position().z;
+    b.z_ = std::isfinite(t.position().z) ? t.position().z : 0.f;
     b.mirrored_ = t.mirrored();
     b.carrier_ = bodyAbove(b.object());
 }
@@ -345,6 +380,11 @@ void PhysicsWorld::Impl::syncBody(Body& b, float dt) {
     if (t.version() == b.syncedVersion_) return;
     b2Body* nb = native(b.native_);
     Pose pose = poseOf(t);
+    if (Bad bad = check(pose); bad != Bad::None) {
+        // Tried again every step until the transform is good; a body physics
+        // moves writes its last good pose back over it after the step.
+        return refuse(owner, Fault::BodyPose, &b.object(), bad);
+    }
     int d = depthOf(b.object());
     if (d != b.depth_) {
         b.depth_ = d;
@@ -422,9 +462,16 @@ void PhysicsWorld::Impl::syncCollider(Collider& c) {
         c.syncedVersion_ = t.version();
         return;
     }
+    Pose pose = framePose(c);
+    if (Bad bad = check(pose); bad != Bad::None) {
+        // Tried again every step until the transform is good. A body's pose
+        // is refused, and said, by the body itself.
+        c.keyValid_ = false;
+        if (c.ownBody_) refuse(owner, Fault::BodyPose, &c.object(), bad);
+        return;
+    }
     c.key_ = k;
     c.keyValid_ = simple;
-    Pose pose = framePose(c);
     if (c.ownBody_) {
         b2Body* own = native(c.ownBody_);
         own->SetTransform(toB2(pose.p), pose.angle);

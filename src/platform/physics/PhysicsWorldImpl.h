@@ -14,6 +14,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Hinge.h"
 #include "platform/physics/Native.h"
+#include "platform/physics/PhysicsFaults.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace pb::detail {
@@ -41,6 +42,13 @@ inline uintptr_t freezeTag(Body* b) {
 }
 inline bool isFreezeTag(uintptr_t p) {
     return (p & 1u) != 0;
+}
+
+inline Bad check(const Pose& pose) {
+    return worse(check(pose.p), check(pose.angle));
+}
+inline Bad check(const Affine2& m) {
+    return worse(worse(check(Vec2{m.a, m.b}), check(Vec2{m.c, m.d})), check(m.t));
 }
 
 inline Body* resolveBody(const Collider& c) {
@@ -101,6 +109,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
 
     explicit Impl(const PhysicsSettings& s);
 
+    PhysicsWorld* owner = nullptr;  // which world refused numbers are reported to
+
     PhysicsSettings settings;
     b2World world;
     b2Body* ground = nullptr;
@@ -123,6 +133,14 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
     uint32_t pass = 0;
     uint64_t stepCount = 0;
     uint32_t lastColliderId = 0;
+    // Refused numbers, by kind: when the last line was written, and how many
+    // went unsaid since.
+    struct FaultLine {
+        bool said = false;
+        double at = 0;
+        int quiet = 0;
+    };
+    std::array<FaultLine, static_cast<size_t>(detail::Fault::Count)> faults{};
 
     static uint64_t key(const Collider* x, const Collider* y) {
         uint32_t i = x->id_, j = y->id_;

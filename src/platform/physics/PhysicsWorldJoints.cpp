@@ -99,6 +99,11 @@ bool PhysicsWorld::Impl::makeHinge(Hinge& h) {
     // Poses from the transforms: the bodies are moved there before the next step.
     Pose pB = poseOf(self->transform());
     Pose pA = other ? poseOf(other->transform()) : Pose{};
+    if (Bad bad = worse(worse(check(anchor), check(connected)), worse(check(pA), check(pB)));
+        bad != Bad::None) {
+        refuse(owner, Fault::HingeAnchor, &h.object(), bad);
+        return false;  // tried again every step until the transforms are good
+    }
     b2RevoluteJointDef d;
     d.bodyA = bA;
     d.bodyB = bB;

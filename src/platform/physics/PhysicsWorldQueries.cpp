@@ -114,6 +114,8 @@ std::vector<RayHit> PhysicsWorld::Impl::raycastAll(Vec2 origin, Vec2 direction, 
 
 std::vector<Collider*> PhysicsWorld::overlapCircle(Vec2 center, float radius, LayerMask mask,
                                                    Triggers triggers) const {
+    if (Bad bad = worse(check(center), check(radius)); bad != Bad::None)
+        return refuse(this, Fault::Query, nullptr, bad), std::vector<Collider*>{};
     b2CircleShape s;
     s.m_p = toB2(center);
     s.m_radius = std::max(radius, 0.f);
@@ -122,6 +124,8 @@ std::vector<Collider*> PhysicsWorld::overlapCircle(Vec2 center, float radius, La
 
 std::vector<Collider*> PhysicsWorld::overlapBox(Vec2 center, Vec2 size, float angleDegrees,
                                                 LayerMask mask, Triggers triggers) const {
+    if (Bad bad = worse(worse(check(center), check(size)), check(angleDegrees)); bad != Bad::None)
+        return refuse(this, Fault::Query, nullptr, bad), std::vector<Collider*>{};
     b2PolygonShape s;
     s.SetAsBox(std::max(std::abs(size.x) * 0.5f, 0.001f), std::max(std::abs(size.y) * 0.5f, 0.001f),
                toB2(center), angleDegrees * kDegToRad);
@@ -130,11 +134,18 @@ std::vector<Collider*> PhysicsWorld::overlapBox(Vec2 center, Vec2 size, float an
 
 std::vector<Collider*> PhysicsWorld::overlapPoint(Vec2 point, LayerMask mask,
                                                   Triggers triggers) const {
+    if (Bad bad = check(point); bad != Bad::None)
+        return refuse(this, Fault::Query, nullptr, bad), std::vector<Collider*>{};
     return impl_->overlapPoint(point, mask, triggers);
 }
 
 std::vector<RayHit> PhysicsWorld::raycastAll(Vec2 origin, Vec2 direction, float maxDistance,
                                              LayerMask mask, Triggers triggers) const {
+    // Infinity is "unlimited"; any other number must be one.
+    Bad bad = worse(check(origin), check(direction));
+    if (std::isnan(maxDistance)) bad = Bad::NotFinite;
+    if (bad != Bad::None) return refuse(this, Fault::Query, nullptr, bad), std::vector<RayHit>{};
+    if (std::isfinite(maxDistance)) maxDistance = std::min(maxDistance, kMaxLength);
     return impl_->raycastAll(origin, direction, maxDistance, mask, triggers);
 }
 

@@ -74,6 +74,11 @@ struct Case {
     std::vector<std::string> gone;  // every object that must hear onDestroy once
 };
 
+// Test names in failure messages, rather than the bytes of the case.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 }  // namespace
 
 // parent
