@@ -1,5 +1,6 @@
 #include "content/ContentKit.h"
 
+#include "platform/engine/SceneObject.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace pb {
@@ -17,6 +18,13 @@ int ContentKit::layer(std::string_view name) {
     }
     layers_.emplace(name, found);
     return found;
+}
+
+SceneObject* layoutPart(SceneObject& under, std::string_view path, const std::string& layout,
+                        std::string_view fallback) {
+    SceneObject* part = under.findChild(path);
+    if (!part) Tuning::report("data/layouts/" + layout + ".json", path, "is missing", fallback);
+    return part;
 }
 
 }  // namespace pb

@@ -8,6 +8,15 @@
 
 namespace pb {
 
+class SceneObject;
+
+// A part the content counts on in what a layout built (`under` is the
+// layout's root or one of its parts; `path` as SceneObject::findChild takes
+// it). One that is not there is one line naming the layout's file and the
+// part, and nullptr: the builder goes on with `fallback`.
+SceneObject* layoutPart(SceneObject& under, std::string_view path, const std::string& layout,
+                        std::string_view fallback);
+
 // What the content builders of one engine share, read when the content is
 // registered and kept as long as the engine: the particle recipes and the
 // physics layers by name. The builders' own tuning lives in their families'

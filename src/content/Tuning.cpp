@@ -17,6 +17,7 @@ struct Tuning::Document {
     std::string file;
     json root;
     std::set<std::string, std::less<>> reported;
+    bool unusable = false;  // reported as a whole: its values are not missed one by one
 };
 
 namespace {
@@ -54,6 +55,7 @@ Tuning Tuning::read(const std::string& asset) {
     if (!t) {
         auto doc = std::make_shared<Document>();
         doc->file = asset;
+        doc->unusable = true;
         std::string why = t.error;
         if (why.rfind(asset, 0) == 0) why.erase(0, asset.size() + 1);
         Tuning(doc, nullptr, "").report(why, kBuiltIn);
@@ -66,6 +68,7 @@ Tuning Tuning::parse(std::string_view text, const std::string& asset) {
     auto doc = std::make_shared<Document>();
     doc->file = asset;
     Tuning whole(doc, nullptr, "");
+    doc->unusable = true;
     try {
         doc->root = json::parse(text);
     } catch (const json::parse_error& e) {
@@ -79,7 +82,9 @@ Tuning Tuning::parse(std::string_view text, const std::string& asset) {
     if (!doc->root.is_object()) {
         whole.report("holds " + whole.shown() + ", not an object", kBuiltIn);
         whole.value_ = nullptr;
+        return whole;
     }
+    doc->unusable = false;
     return whole;
 }
 
@@ -151,7 +156,7 @@ std::vector<Tuning> Tuning::elements() const {
 }
 
 const Tuning& Tuning::required(std::string_view fallback) const {
-    if (!value_) report("is missing", fallback);
+    if (!value_ && !(doc_ && doc_->unusable)) report("is missing", fallback);
     return *this;
 }
 

@@ -67,8 +67,8 @@ PlayerController::BackGround buildBackground(Scene& s, ContentKit& kit, const ch
     const Layout* layout = Layout::shared(layoutName);
     if (!layout) return bg;
     SceneObject& root = layout->build(s, nullptr);
-    SceneObject* back = root.findChild("Background");
-    SceneObject* terrain = root.findChild("Terrain");
+    SceneObject* back = layoutPart(root, "Background", layoutName, "no sky");
+    SceneObject* terrain = layoutPart(root, "Terrain", layoutName, "no ground");
     if (back) addParallax(*back);
     // Blood that lands on the street and the ground stays for the battle.
     if (back) DestructibleSprite::makeDestructibleUnder(*back, {"Road"});

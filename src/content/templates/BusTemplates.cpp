@@ -138,7 +138,8 @@ SceneObject& buildBus(Scene& scene, int index, const BusTable& table) {
     SceneObject* art = layout ? &layout->build(scene, &bus) : nullptr;
 
     // The canopy is a body of its own beside the bus, tied to it by the joint.
-    SceneObject* chute = art ? art->findChild("Parachute") : nullptr;
+    SceneObject* chute =
+        art ? layoutPart(*art, "Parachute", data.layout, "a bare canopy") : nullptr;
     if (!chute) chute = &scene.create("Parachute", &bus);
     chute->setParent(&root, true);
     chute->tag = "parachute";
@@ -174,11 +175,12 @@ SceneObject& buildBus(Scene& scene, int index, const BusTable& table) {
 
     if (art) {
         if (data.weapon == BusController::Weapons::Bomb)
-            if (SceneObject* drop = art->findChild("Body/DropPoint")) {
+            if (SceneObject* drop = layoutPart(*art, "Body/DropPoint", data.layout, "no bombs")) {
                 mountBomb(*drop, bus, *table.weapons);
                 controller.bombManager = drop;
             }
-        if (SceneObject* characters = art->findChild("Body/Characters")) {
+        if (SceneObject* characters =
+                layoutPart(*art, "Body/Characters", data.layout, "no drivers")) {
             characters->tag = "character";
             characters->add<Animator>().setController(table.driver);
             controller.Characters = characters;

@@ -10,7 +10,6 @@
 #include "levels/DefectManager.h"
 #include "levels/School.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
@@ -163,15 +162,16 @@ void dressSchool(Scene& s, SceneObject& root, SceneObject& building,
     for (const auto& [name, at] : t.cracks)
         if (SceneObject* c = building.findChild(name)) defects.Cracks.emplace_back(at, c);
 
-    if (SceneObject* door = building.findChild("ChildrenSpawner")) {
+    if (SceneObject* door =
+            layoutPart(building, "ChildrenSpawner", place.layout, "no children running out")) {
         auto& spawner = door->add<ChildrenSpawner>();
         spawner.cir = t.kidTemplate;
         spawner.isCenter = center;
     }
 
     auto& school = building.add<School>();
-    school.HP = root.findChild("HealthBar/HP");
-    school.deathObject = root.findChild("Ruin");
+    school.HP = layoutPart(root, "HealthBar/HP", place.layout, "no health bar");
+    school.deathObject = layoutPart(root, "Ruin", place.layout, "no ruin");
     school.particleEffectOnDestroy = kCollapse;
     school.particleCenter = kRepair;
     school.bloodOnDeathParticle = kReviveBlood;
@@ -213,11 +213,8 @@ void buildSchools(Scene& s, SchoolKit& kit) {
         if (!layout) continue;
         SceneObject& root = layout->build(s, &schools);
         root.transform().setPosition({place.x, t.groundY, 0});
-        SceneObject* building = root.findChild(place.name);
-        if (!building) {
-            Log::error("The layout " + place.layout + " has no building named " + place.name);
-            continue;
-        }
+        SceneObject* building = layoutPart(root, place.name, place.layout, "no school there");
+        if (!building) continue;
         dressSchool(s, root, *building, place, kit);
         // Blood stays on the walls.
         DestructibleSprite::makeDestructibleUnder(*building, {"Body"});
