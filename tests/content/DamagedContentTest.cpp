@@ -17,13 +17,17 @@ namespace {
 using pbtest::AssetOverlay;
 using pbtest::ContentWorld;
 
-// The shipped file with `from` replaced by `to` (which must be there).
-std::string edited(const std::string& asset, const std::string& from, const std::string& to) {
-    std::string text = pbtest::shipped(asset);
+// The text with `from` (which must be there) replaced by `to`.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
     size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from << " is not in " << asset;
+    EXPECT_NE(at, std::string::npos) << from << " is not there";
     if (at != std::string::npos) text.replace(at, from.size(), to);
     return text;
+}
+
+// The shipped file so changed.
+std::string edited(const std::string& asset, const std::string& from, const std::string& to) {
+    return replaced(pbtest::shipped(asset), from, to);
 }
 
 // The battle UI's layout missing, empty, or without the bar the bus's health
@@ -43,6 +47,10 @@ TEST(DamagedContent, TheBattlePlaysOnWithoutItsUiLayout) {
         {"empty", "", asset + " is not JSON (line 1, column 1); using the built-in values"},
         {"without the bar", edited(asset, "\"BusBarFill\"", "\"BusBarFil\""),
          asset + ": parts: has no element \"BusBarFill\"; using an empty one"},
+        {"without the bar and the pause button",
+         replaced(edited(asset, "\"BusBarFill\"", "\"BusBarFil\""), "\"PauseButton\"", "\"Pause\""),
+         asset + ": parts: has no element \"BusBarFill\"; using an empty one\n" + asset +
+             ": parts: has no element \"PauseButton\"; using an empty one"},
         {"a bar without a picture", edited(asset, fill, R"({"name": "BusBarFill")"), ""},
     };
     for (const Case& c : cases) {
@@ -59,8 +67,10 @@ TEST(DamagedContent, TheBattlePlaysOnWithoutItsUiLayout) {
             EXPECT_TRUE(lines.empty());
             EXPECT_EQ(bar.get<pb::UiImage>(), nullptr);
         } else {
-            ASSERT_EQ(lines.size(), 1u);
-            EXPECT_EQ(lines[0], c.line);
+            std::string all;
+            for (const std::string& line : lines)
+                all += (all.empty() ? "" : "\n") + line;
+            EXPECT_EQ(all, c.line);
         }
     }
 }

@@ -143,7 +143,7 @@ BattleUi loadBattleUi() {
 RectTransform& place(Scene& s, SceneObject& parent, const BattleUi& ui, const std::string& name) {
     auto it = ui.parts.find(name);
     if (it == ui.parts.end() && ui.file.present())
-        ui.file.at("parts").report("has no element \"" + name + "\"", "an empty one");
+        Tuning::report(ui.file.file(), "parts", "has no element \"" + name + "\"", "an empty one");
     UiPart p = it != ui.parts.end() ? it->second : UiPart{name, "", {0.5f, 0.5f}, {}, {100, 100}};
     SceneObject& o = s.create(p.name, &parent);
     auto& rt = o.add<RectTransform>();
