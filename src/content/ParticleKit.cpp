@@ -42,6 +42,7 @@ Settings::Range range(const Tuning& t, Settings::Range fallback, R limits) {
 
 // One colour, or [colour, colour]; a colour may itself be ["#rrggbb", alpha].
 Settings::ColorRange colours(const Tuning& t, Settings::ColorRange fallback) {
+    if (!t.present()) return fallback;
     if (t.isList() && t.size() == 2 && !t.at(size_t{1}).isNumber())
         return {t.at(size_t{0}).colour(fallback.a), t.at(size_t{1}).colour(fallback.b)};
     Color c = t.colour(fallback.a);
