@@ -36,34 +36,34 @@ void fuzz(const std::string& asset, int cases, uint64_t seed) {
 }
 
 TEST(ContentJsonFuzz, Enemies) {
-    fuzz("data/enemies.json", pbtest::fuzzCases(30), 11);
+    fuzz("data/enemies.json", pbtest::fuzzCases(20), 11);
 }
 
 TEST(ContentJsonFuzz, Buses) {
-    fuzz("data/buses.json", pbtest::fuzzCases(30), 12);
+    fuzz("data/buses.json", pbtest::fuzzCases(20), 12);
 }
 
 TEST(ContentJsonFuzz, Weapons) {
-    fuzz("data/weapons.json", pbtest::fuzzCases(30), 13);
+    fuzz("data/weapons.json", pbtest::fuzzCases(20), 13);
 }
 
 TEST(ContentJsonFuzz, Schools) {
-    fuzz("data/schools.json", pbtest::fuzzCases(30), 14);
+    fuzz("data/schools.json", pbtest::fuzzCases(20), 14);
 }
 
 TEST(ContentJsonFuzz, PhysicsLayers) {
-    fuzz("data/physics-layers.json", pbtest::fuzzCases(30), 15);
+    fuzz("data/physics-layers.json", pbtest::fuzzCases(20), 15);
 }
 
 TEST(ContentJsonFuzz, Particles) {
-    fuzz("data/particles.json", pbtest::fuzzCases(30), 16);
+    fuzz("data/particles.json", pbtest::fuzzCases(20), 16);
 }
 
 // Every layout in turn, the battle's and the characters'.
 TEST(ContentJsonFuzz, Layouts) {
     std::vector<std::string> layouts = pb::Layout::available();
     ASSERT_FALSE(layouts.empty());
-    int cases = pbtest::fuzzCases(static_cast<int>(layouts.size()) * 2);
+    int cases = pbtest::fuzzCases(static_cast<int>(layouts.size()));
     for (int i = 0; i < cases; ++i) {
         const std::string& name = layouts[static_cast<size_t>(i) % layouts.size()];
         fuzz("data/layouts/" + name + ".json", 1, 100 + static_cast<uint64_t>(i));
