@@ -1,5 +1,6 @@
 #include "bus/BusController.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "abilities/sputnikCount.h"
@@ -46,11 +47,19 @@ void BusController::onCreate() {
     if (SceneObject* c = Characters.get()) animator_ = c->get<Animator>();
     player = s.findWithTag("PLAYER");
 
-    std::string m = std::to_string(Prefs::getInt("currentModel"));
-    MaxHealth = Health = healthFor(MinHealth, Prefs::getInt(m + "HEALTH"));
-    Speed = speedFor(MinSpeed, Prefs::getInt(m + "SPEED"));
-    ShootDelay = shootDelayFor(MinShootDelay, Prefs::getInt(m + "RELOADTIME"));
-    BlastRadius = blastRadiusFor(Prefs::getInt(m + "BLASTRADIUS"));
+    // The bus actually placed, which is not always the chosen one (the
+    // sputnik lesson of level 2 is flown in bus 0).
+    MaxHealth = Health = healthFor(MinHealth, upgradeLevel("HEALTH"));
+    Speed = speedFor(MinSpeed, upgradeLevel("SPEED"));
+    ShootDelay = shootDelayFor(MinShootDelay, upgradeLevel("RELOADTIME"));
+    BlastRadius = blastRadiusFor(upgradeLevel("BLASTRADIUS"));
+}
+
+int BusController::upgradeLevel(const std::string& parameter) const {
+    // A damaged or hand-edited store must not give a bus beyond the top
+    // level: past it the reload would turn negative.
+    return std::clamp(Prefs::getInt(std::to_string(busIndex) + parameter), 0,
+                      std::max(0, MaxUpgradeLevel));
 }
 
 Animator* BusController::charactersAnimator() const {
@@ -88,6 +97,9 @@ void BusController::shoot() {
     const Shot& shot = kShots[static_cast<int>(CurrentWeapon)];
     int alteration = Prefs::getInt(shot.alterationKey);
     bool longLaser = CurrentWeapon == Weapons::Lasers && alteration == 1;
+    // The count never goes below 0: a shot it cannot pay for is not fired.
+    int cost = energyCost(longLaser);
+    if (cost > 0 && sputnikCount::count < cost) return;
 
     if (Animator* a = charactersAnimator())
         a->setTrigger(longLaser ? "IsFiringLasersLong" : shot.trigger);
@@ -110,10 +122,15 @@ void BusController::shoot() {
 
     if (longLaser) {
         cooldown = ShootDelay + 2;
-        --sputnikCount::count;
+        sputnikCount::count -= cost;
         return;
     }
     CompleteActionsAfterFiring();
+}
+
+int BusController::energyCost(bool longLaser) {
+    // The long laser always costs one; every other shot from level 15 on.
+    return longLaser || Prefs::getInt("currentLevel") > 14 ? 1 : 0;
 }
 
 void BusController::fireWeapon(int alteration) {
@@ -134,7 +151,7 @@ void BusController::fireWeapon(int alteration) {
 
 void BusController::CompleteActionsAfterFiring() {
     cooldown = ShootDelay;
-    if (Prefs::getInt("currentLevel") > 14) --sputnikCount::count;
+    sputnikCount::count -= energyCost(false);
     ++TimesShooted;
 }
 

@@ -14,7 +14,8 @@ class SceneObject;
 // One instance survives scene loads.
 class BusManager : public Component {
   public:
-    std::array<std::string, 5> playerBuses;  // template names
+    static constexpr int kBusCount = 5;
+    std::array<std::string, kBusCount> playerBuses;  // template names
     static inline BusManager* instance = nullptr;
 
     void onCreate() override;

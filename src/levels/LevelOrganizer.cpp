@@ -8,6 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/ui/RectTransform.h"
 
 namespace pb {
 namespace {
@@ -21,6 +22,10 @@ constexpr std::array<std::string_view, LevelOrganizer::LevelInfo::All> kKindName
 constexpr float kFirstOrdinaryWait = 3.f;
 // Random slack added on top of every later wait.
 constexpr float kOrdinarySlack = 3.f;
+// The first wave comes at this fraction of the ordinary enemies (R / 3.5),
+// the middle one at 60 %; the last when all of them have come.
+constexpr float kFirstWaveDivisor = 3.5f;
+constexpr float kMiddleWaveShare = 0.6f;
 
 }  // namespace
 
@@ -41,6 +46,14 @@ bool LevelOrganizer::LevelInfo::EnabledWave(std::string_view nameOfWave) const {
     if (nameOfWave == "Last") return enemiesInLastWave > 0;
     Log::error("Incorrect Name Of Wave");
     return false;
+}
+
+int LevelOrganizer::LevelInfo::WaveStartsAt(std::string_view nameOfWave) const {
+    auto R = static_cast<float>(requiredAmountOfEnemiesOrdinary);
+    if (nameOfWave == "First") return static_cast<int>(R / kFirstWaveDivisor);
+    if (nameOfWave == "Middle") return static_cast<int>(R * kMiddleWaveShare);
+    if (nameOfWave == "Last") return requiredAmountOfEnemiesOrdinary;
+    return -1;
 }
 
 void LevelOrganizer::LevelInfo::EnemiesInCurrentWave(int value) {
@@ -94,7 +107,10 @@ float LevelOrganizer::LevelInfo::GetSecondsToSpawnOrdinary() {
 void LevelOrganizer::onCreate() {
     currentAmountOfEnemiesOrdinary = 0;
     overallAmountOfEnemies = 0;
-    if (levels.empty()) levels = LevelTable::cached(tableFile).levels;
+    if (levels.empty()) {
+        levels = LevelTable::cached(tableFile).levels;
+        fromTable_ = true;
+    }
 
     const LevelInfo* level = CurrentLevel();
     if (!level) {
@@ -104,15 +120,33 @@ void LevelOrganizer::onCreate() {
     const std::pair<const char*, ObjectRef*> flags[] = {{"Last", &flagManager.Last},
                                                         {"Middle", &flagManager.Middle},
                                                         {"First", &flagManager.First}};
-    for (const auto& [wave, flag] : flags)
-        if (level->EnabledWave(wave))
-            if (SceneObject* marker = flag->get()) marker->setActive(true);
+    for (const auto& [wave, flag] : flags) {
+        SceneObject* marker = flag->get();
+        if (!marker || !level->EnabledWave(wave)) continue;
+        marker->setActive(true);
+        // The bar fills by the ordinary enemies that have come, so the wave
+        // starts where the fill reaches its count.
+        if (auto* place = marker->get<RectTransform>();
+            place && level->requiredAmountOfEnemiesOrdinary > 0) {
+            float at = static_cast<float>(level->WaveStartsAt(wave)) /
+                       static_cast<float>(level->requiredAmountOfEnemiesOrdinary);
+            place->setAnchor({at, place->anchorMin().y});
+            place->setAnchoredPosition({0, place->anchoredPosition().y});
+        }
+    }
 }
 
 LevelOrganizer::LevelInfo* LevelOrganizer::CurrentLevel() {
     int index = Prefs::getInt("currentLevel") - 1;
     if (index < 0 || index >= static_cast<int>(levels.size())) return nullptr;
     return &levels[static_cast<size_t>(index)];
+}
+
+std::string LevelOrganizer::whyNotPlayable(int level) const {
+    if (levels.empty() || fromTable_) return LevelTable::cached(tableFile).rejection(level);
+    if (level < 1 || level > static_cast<int>(levels.size()))
+        return "the scene has no record for level " + std::to_string(level);
+    return {};
 }
 
 const LevelOrganizer::LevelInfo* LevelOrganizer::CurrentLevel() const {

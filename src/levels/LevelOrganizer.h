@@ -21,7 +21,9 @@ class LevelOrganizer : public Component {
   public:
     struct EnemyInGameInfo;
 
-    // Markers on the level progress bar, inactive until the level has the wave.
+    // Markers on the level progress bar, inactive until the level has the
+    // wave. Each is a UI element under the bar; it is moved along the bar to
+    // where its wave starts.
     struct Flags {
         ObjectRef First;
         ObjectRef Middle;
@@ -67,6 +69,10 @@ class LevelOrganizer : public Component {
         // "First", "Middle" or "Last": whether that wave still has enemies to
         // spawn. Any other name is a caller's mistake and gives false.
         bool EnabledWave(std::string_view nameOfWave) const;
+        // How many ordinary enemies have come when that wave starts: R / 3.5
+        // and R x 0.6 (truncated) for the first and middle waves, R for the
+        // last, with R the level's ordinary enemies; -1 for any other name.
+        int WaveStartsAt(std::string_view nameOfWave) const;
 
         // The running wave's remaining count. Setting it also counts down the
         // wave it belongs to, so a fully spawned wave reads as no longer enabled.
@@ -110,6 +116,14 @@ class LevelOrganizer : public Component {
     // The record of "currentLevel", or nullptr when the table has none for it.
     LevelInfo* CurrentLevel();
     const LevelInfo* CurrentLevel() const;
+
+    // Why level n cannot be played, empty when it can (the table's error, or
+    // no record for it). Answers before the component is created too, so the
+    // battle set-up can ask before it starts anything.
+    std::string whyNotPlayable(int level) const;
+
+  private:
+    bool fromTable_ = false;  // the records came from the table file
 };
 
 }  // namespace pb

@@ -41,6 +41,10 @@ class LevelTable {
     std::vector<LevelOrganizer::LevelInfo> levels;
     std::vector<Error> errors;
     bool ok() const { return errors.empty(); }
+    // Why level n must not be played, empty when it may: it has no row, its
+    // row has an error, or the header has one (then no row reads right). The
+    // text is that of the first such error.
+    std::string rejection(int level) const;
 
     // `source` names the table in error lines.
     static LevelTable parse(std::string_view text, std::string_view source = "levels.csv");

@@ -176,6 +176,8 @@ Routine CameraFollow::ActionsAfterWinning(Ref<ContinueButton> button) {
 }
 
 void CameraFollow::ifPlayerLost() {
+    if (defeatStarted) return;
+    defeatStarted = true;
     AudioManager::play("Loose");
     SettingsInGame::enabledToPressSettings = false;
     if (PlayerController::Lost) PlayerController::SetFullHpSchool();
@@ -201,6 +203,8 @@ Routine CameraFollow::ReloadLevel() {
 }
 
 void CameraFollow::ifPlayerLostDeathMatch() {
+    if (defeatStarted) return;
+    defeatStarted = true;
     SettingsInGame::enabledToPressSettings = false;
     Log::info("IF PLAYER LOST DEATHMATCH!!!");
     startRoutine(ActionsAfterLoosingDeathMatch());

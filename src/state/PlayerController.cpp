@@ -1,9 +1,13 @@
 #include "state/PlayerController.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "bus/BusManager.h"
+#include "levels/LevelOrganizer.h"
+#include "levels/LevelTable.h"
+#include "menus/LeaveBattle.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/NumberText.h"
@@ -62,7 +66,49 @@ void PlayerController::SetStars() {
     if (Prefs::getInt(best) < Prefs::getInt(current)) Prefs::setInt(best, Prefs::getInt(current));
 }
 
+void PlayerController::checkStoredChoices() {
+    // A damaged or hand-edited store must not give a battle without a bus, a
+    // camera that never follows or a level that never ends. The fallback is
+    // stored, so every part of the battle reads the same choice.
+    std::string mode = Prefs::getString("currentMode");
+    if (mode != "Campaign" && mode != "Deathmatch") {
+        Log::error("Unknown mode \"" + mode + "\": playing Campaign");
+        Prefs::setString("currentMode", "Campaign");
+    }
+    int bus = Prefs::getInt("currentModel");
+    if (bus < 0 || bus >= BusManager::kBusCount) {
+        Log::error("No bus " + std::to_string(bus) + ": placing bus 0");
+        Prefs::setInt("currentModel", 0);
+    }
+    int level = Prefs::getInt("currentLevel");
+    int playable = std::clamp(level, 1, LevelTable::kCampaignLevels);
+    if (playable != level) {
+        Log::error("No level " + std::to_string(level) + ": playing level " +
+                   std::to_string(playable));
+        Prefs::setInt("currentLevel", playable);
+    }
+}
+
+bool PlayerController::levelCanBePlayed() const {
+    if (!isCampaign()) return true;
+    SceneObject* holder = RUSHController.get();
+    LevelOrganizer* organizer = holder ? holder->get<LevelOrganizer>() : nullptr;
+    if (!organizer) return true;
+    int level = Prefs::getInt("currentLevel");
+    std::string why = organizer->whyNotPlayable(level);
+    if (why.empty()) return true;
+    Log::error("Level " + std::to_string(level) + " cannot be played: " + why);
+    return false;
+}
+
 void PlayerController::onCreate() {
+    checkStoredChoices();
+    if (!levelCanBePlayed()) {
+        // Nothing of the battle starts: a level without its last wave, say,
+        // would be won at the first step.
+        LeaveBattle::leave();
+        return;
+    }
     HealedByWatchingAd = false;
     LocalisationSystem::SetLanguageFromDevice();
     SetBackGround();
@@ -90,21 +136,22 @@ void PlayerController::onCreate() {
 }
 
 void PlayerController::SetBackGround() {
-    if (AudioManager* a = AudioManager::instance) {
-        a->Stop("BackGroundCountrySide");
-        a->Stop("BackGroundHalloween");
-        a->Stop("MainTheme");
-    }
-    if (isDeathmatch()) {
-        AudioManager::play("BackGroundHalloween");
-        AudioManager::play("BackGroundHalloween+");
-        if (AudioManager::instance) AudioManager::instance->SetVolume("BackGroundHalloween", 0.1f);
+    bool deathmatch = isDeathmatch();
+    bool countryside = Prefs::getInt("currentLevel") > 20;
+    const char* track = deathmatch    ? "BackGroundHalloween"
+                        : countryside ? "BackGroundCountrySide"
+                                      : "BackGroundCity";
+    const char* layer = deathmatch ? "BackGroundHalloween+" : "BackGroundCity+";
+    // Whatever the last scene played (the menu's theme, another battle's
+    // background) stops, so that two loops never play at once.
+    if (AudioManager* a = AudioManager::instance) a->StopMusicExcept({track, layer});
+    AudioManager::play(track);
+    AudioManager::play(layer);
+    if (deathmatch) {
+        if (AudioManager::instance) AudioManager::instance->SetVolume(track, 0.1f);
         showBackground(2);
         return;
     }
-    bool countryside = Prefs::getInt("currentLevel") > 20;
-    AudioManager::play(countryside ? "BackGroundCountrySide" : "BackGroundCity");
-    AudioManager::play("BackGroundCity+");
     showBackground(countryside ? 1 : 0);
 }
 

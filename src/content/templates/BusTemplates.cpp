@@ -34,6 +34,7 @@ struct BusPhysics {
 struct BusTable {
     std::vector<BusData> buses;
     BusPhysics physics;
+    int maxUpgradeLevel = 25;
     std::shared_ptr<ContentKit> kit;
     std::shared_ptr<const WeaponTuning> weapons;
     std::shared_ptr<AnimatorController> driver;
@@ -65,6 +66,7 @@ BusTable loadTable() {
         d.minBlastRadius = b.number("MinBlastRadius", d.minBlastRadius, {0, 100});
         t.buses.push_back(d);
     }
+    t.maxUpgradeLevel = doc.whole("maxUpgradeLevel", t.maxUpgradeLevel, 0, 1000);
     Tuning p = doc.at("physics");
     t.physics.busMass = p.number("busMass", t.physics.busMass, kMass);
     t.physics.parachuteMass = p.number("parachuteMass", t.physics.parachuteMass, kMass);
@@ -163,7 +165,10 @@ SceneObject& buildBus(Scene& scene, int index, const BusTable& table) {
     hinge.setAnchor(chute->transform().localPosition().xy());
     hinge.setLimits(-phys.swingLimit, phys.swingLimit);
     hinge.setUseLimits(true);
+    // A motor held still is the hinge's friction: a bus let go swings out
+    // once or twice and comes to rest under the canopy.
     hinge.setMotor(0, phys.swingFriction);
+    hinge.setUseMotor(true);
 
     auto& controller = bus.add<BusController>();
     controller.CurrentWeapon = data.weapon;
@@ -171,6 +176,8 @@ SceneObject& buildBus(Scene& scene, int index, const BusTable& table) {
     controller.MinSpeed = data.minSpeed;
     controller.MinShootDelay = data.minShootDelay;
     controller.MinBlastRadius = data.minBlastRadius;
+    controller.busIndex = index;
+    controller.MaxUpgradeLevel = table.maxUpgradeLevel;
     controller.particleOnDeath = "BusExplosion";
 
     if (art) {
