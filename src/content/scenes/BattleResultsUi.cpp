@@ -165,7 +165,7 @@ void buildResultsScreen(Scene& s, SceneObject& canvas, std::vector<ObjectRef> sl
     results.deathmatch.coinsRewardTxt = coins;
 
     Ref<ContinueButton> ref = &results;
-    Button& next = textButton(s, p, "Continue", "CONTINUE", "Continue", {0.5f, 0}, {100, 70},
+    Button& next = textButton(s, p, "ResultsContinue", "CONTINUE", "Continue", {0.5f, 0}, {100, 70},
                               {460, 140}, Color::hex("#ffc928ff"), 56);
     next.onClick.push_back([ref] {
         if (ContinueButton* r = ref.get()) r->Continue();
