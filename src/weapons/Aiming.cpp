@@ -1,5 +1,6 @@
 #include "weapons/Aiming.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "enemies/CheckCollision.h"
@@ -61,14 +62,19 @@ void Aiming::onFrame() {
     SceneObject* chased = target.get();
     if (chased && !chased->destroyPending()) {
         if (body) body->setGravityScale(0);
-        // Straight at it, never past it.
-        Vec2 here = transform().position2D();
-        Vec2 to = chased->transform().position2D() - here;
-        float step = speed * engine().clock().deltaTime();
+        // Straight at it, never past it. It flies by its body's velocity,
+        // so that it meets the enemy as hard as it flies.
+        Vec2 to = chased->transform().position2D() - transform().position2D();
+        float dt = engine().clock().deltaTime();
         float length = to.length();
-        Vec2 next = length <= step ? here + to : here + to * (step / length);
-        if (body) body->setVelocity({});
-        transform().setPosition({next, transform().position().z});
+        if (length > 1e-4f && dt > 0) {
+            float v = std::min(speed, length / dt);
+            Vec2 velocity = to * (v / length);
+            if (body)
+                body->setVelocity(velocity);
+            else
+                transform().translateWorld({velocity * dt, 0});
+        }
     } else if (body) {
         body->setGravityScale(kDropGravity);
     }

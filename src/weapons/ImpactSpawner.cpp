@@ -204,7 +204,9 @@ void ImpactSpawner::DelayExplosion(Vec2 point) {
                 Log::info("ENEMY collision");
                 return;
             }
-            if (hit.layer() == 15) {
+            // The ground is not "something else": a toy that lands on bare
+            // ground grows and goes off late.
+            if (hit.layer() == 15 && !GroundLine::isGroundLine(hit)) {
                 spawnExplosion(point);
                 raiseImpact();
                 Log::info("something else collision");

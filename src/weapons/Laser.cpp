@@ -103,6 +103,7 @@ void Laser::HitGround(SceneObject& pos) {
     PhysicsWorld* world = PhysicsWorld::find(engine());
     if (!world) return;
     Vec2 from = pos.transform().position2D();
+    const int remains = world->layers().find("IgnorePlayerAndEnemy");
     for (const RayHit& hit : world->raycastAll(from, {0, -1})) {
         if (!hit.collider) continue;
         SceneObject& o = hit.collider->object();
@@ -119,8 +120,9 @@ void Laser::HitGround(SceneObject& pos) {
         }
         // An enemy's part. The ground line is scenery too, but it has a rule
         // of its own below: the beam must reach it to blast around the spot.
+        // Remains fall onto a layer of their own; the beam meets them too.
         int layer = o.layer();
-        if ((layer == kPartsLayer || layer == kSceneryLayer) && solid &&
+        if ((layer == kPartsLayer || layer == kSceneryLayer || layer == remains) && solid &&
             !GroundLine::isGroundLine(o)) {
             Log::info("hitted: False");
             Log::info("here");
