@@ -204,9 +204,7 @@ void ImpactSpawner::DelayExplosion(Vec2 point) {
                 Log::info("ENEMY collision");
                 return;
             }
-            // The ground is not "something else": a toy that lands on bare
-            // ground grows and goes off late.
-            if (hit.layer() == 15 && !GroundLine::isGroundLine(hit)) {
+            if (hit.layer() == 15) {
                 spawnExplosion(point);
                 raiseImpact();
                 Log::info("something else collision");

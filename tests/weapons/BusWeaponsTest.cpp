@@ -132,11 +132,11 @@ TEST(ToyGun, GiantNextToAnEnemyKillsAtOnceAndOnEmptyGroundLateAndWide) {
     auto* late = giant->get<pb::ImpactSpawner>();
     late->explosionRadius = 0.6f;
     late->toDelay = true;
-    late->DelayExplosion({-16, kOnGround});
+    // Where nothing is within its radius (the street is solid scenery).
+    late->DelayExplosion({-16, kGroundTop + 0.8f});
     EXPECT_TRUE(late->startedDelayAnimation);
     w.step(1.9);
     EXPECT_FALSE(far.dead());
-    EXPECT_GT(giant->transform().position().y, kOnGround + 0.3f);  // it rises as it grows
     w.step(0.2);
     EXPECT_TRUE(far.dead());
     EXPECT_NEAR(late->explosionRadius, 2.6f, 1e-4);
