@@ -10,6 +10,8 @@
 #include "content/Content.h"
 #include "content/Controls.h"
 #include "content/PhysicsLayers.h"
+#include "levels/DeathmatchLevelController.h"
+#include "levels/RCONTROL.h"
 #include "levels/campaignLevelController.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/Device.h"
@@ -83,7 +85,7 @@ Game::Game(Options options, std::unique_ptr<PreferenceStore> store)
 
     std::string start = options_.scene.empty() ? defaultSceneName() : options_.scene;
     // Every load that starts a battle begins with whole schools.
-    if (start == "Scene") PlayerController::SetFullHpSchool();
+    if (start == "Scene" || start == "Rush") PlayerController::SetFullHpSchool();
     if (!engine_->loadSceneNow(start)) {
         Log::error("Starting in the scene " + defaultSceneName() + " instead");
         engine_->loadSceneNow(defaultSceneName());
@@ -136,13 +138,22 @@ void Game::addSystems() {
         engine_->addSystem(LocalGameService::openMemory());
     addStateWriter([](nlohmann::json& s) { s["gameService"] = PlayGamesManager::stateJson(); });
     addStateWriter([this](nlohmann::json& s) {
-        if (engine_->scenes().current() == "Scene") s["battle"] = battleStateJson(engine_->scene());
+        const std::string& scene = engine_->scenes().current();
+        if (scene == "Scene" || scene == "Rush") s["battle"] = battleStateJson(engine_->scene());
     });
     addStateWriter([this](nlohmann::json& s) {
         if (engine_->scenes().current() != "Scene") return;
         if (SceneObject* holder = engine_->scene().findWithTag("rushController"))
             if (auto* campaign = holder->get<campaignLevelController>())
                 s["battle"]["campaign"] = campaign->stateJson();
+        for (SceneObject* root : engine_->scene().roots())
+            if (auto* dm = root->get<DeathmatchLevelController>(); dm && root->activeInHierarchy())
+                s["battle"]["deathmatch"] = dm->stateJson();
+    });
+    addStateWriter([this](nlohmann::json& s) {
+        if (engine_->scenes().current() != "Rush") return;
+        for (SceneObject* root : engine_->scene().roots())
+            if (auto* rush = root->get<RCONTROL>()) s["battle"]["rush"] = rush->stateJson();
     });
 
     engine_->addSystem(std::make_unique<StoreSystem>(*store_));

@@ -11,10 +11,11 @@
 #include "bus/FireButton.h"
 #include "bus/Player.h"
 #include "content/Services.h"
+#include "content/scenes/DeathmatchHolder.h"
+#include "content/scenes/RushScene.h"
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/SchoolTemplates.h"
 #include "levels/ContinueButton.h"
-#include "levels/DeathmatchLevelController.h"
 #include "levels/LevelOrganizer.h"
 #include "levels/campaignLevelController.h"
 #include "menus/SettingsInGame.h"
@@ -188,6 +189,8 @@ Text& label(Scene& s, SceneObject& parent, const char* name, Vec2 anchor, Vec2 p
     return t;
 }
 
+}  // namespace
+
 void buildBattleScene(Scene& s) {
     placeServices(s);
 
@@ -256,7 +259,7 @@ void buildBattleScene(Scene& s) {
     }
     rush.setActive(false);
     SceneObject& dm = s.create("DMController");
-    dm.add<DeathmatchLevelController>();
+    buildDeathmatchHolder(s, dm);
     dm.setActive(false);
 
     // ---- the battle UI ----
@@ -308,6 +311,7 @@ void buildBattleScene(Scene& s) {
     organizer.flagManager.First = place(s, track, ui, "ProgressWave1").object();
     organizer.flagManager.Middle = place(s, track, ui, "ProgressWave2").object();
     organizer.flagManager.Last = place(s, track, ui, "ProgressWave3").object();
+    buildDeathmatchHud(s, h, dm);
 
     RectTransform& energy = group(s, h, "EnergyCounter");
     {
@@ -372,11 +376,10 @@ void buildBattleScene(Scene& s) {
         pc.backgrounds[static_cast<size_t>(i)] = backgrounds[i];
 }
 
-}  // namespace
-
 void registerBattleScene(Engine& engine) {
     registerEffectTemplates(engine);
     engine.scenes().add("Scene", buildBattleScene);
+    registerRushScene(engine);
 }
 
 }  // namespace pb

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace pb {
+
+class Scene;
+class SceneObject;
+
+// The deathmatch holder of the battle scene: the wave controller and the
+// spawner with the rules of data/deathmatch.json, the edge spawn points and the
+// close ones (the spawner's first two children).
+void buildDeathmatchHolder(Scene& s, SceneObject& holder);
+// Its part of the battle screen: the wave label beside the progress bar,
+// which it fills, and the banner of a new wave.
+void buildDeathmatchHud(Scene& s, SceneObject& hud, SceneObject& holder);
+
+}  // namespace pb
