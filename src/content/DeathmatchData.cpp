@@ -47,7 +47,8 @@ struct Reader {
         return static_cast<int>(std::lround(f));
     }
     std::string text(const json& j, const char* key, const std::string& fallback) {
-        if (j.is_object() && j.contains(key) && j[key].is_string()) return j[key].get<std::string>();
+        if (j.is_object() && j.contains(key) && j[key].is_string())
+            return j[key].get<std::string>();
         bad(key, "missing or not a text; using \"" + fallback + "\"");
         return fallback;
     }
@@ -98,10 +99,14 @@ int kindNamed(const std::string& name) {
 
 bool tierNamed(const std::string& name, DeathmatchSpawner::Tier& tier) {
     using T = DeathmatchSpawner::Tier;
-    if (name == "easy") tier = T::Easy;
-    else if (name == "medium") tier = T::Medium;
-    else if (name == "hard") tier = T::Hard;
-    else return false;
+    if (name == "easy")
+        tier = T::Easy;
+    else if (name == "medium")
+        tier = T::Medium;
+    else if (name == "hard")
+        tier = T::Hard;
+    else
+        return false;
     return true;
 }
 
@@ -220,9 +225,8 @@ RushData readRush(const json& j, Reader& r) {
     rules.timerWrap = r.number(j, "timerWrap", 60, 0, 3600);
     rules.firstWait = r.number(j, "firstWait", 1, 0, 60);
     if (j.contains("gap") && j["gap"].is_array() && j["gap"].size() == 2 &&
-        j["gap"][0].is_number() && j["gap"][1].is_number() &&
-        j["gap"][0].get<float>() > 0 && j["gap"][0].get<float>() <= j["gap"][1].get<float>() &&
-        j["gap"][1].get<float>() <= 60) {
+        j["gap"][0].is_number() && j["gap"][1].is_number() && j["gap"][0].get<float>() > 0 &&
+        j["gap"][0].get<float>() <= j["gap"][1].get<float>() && j["gap"][1].get<float>() <= 60) {
         rules.gapMin = j["gap"][0].get<float>();
         rules.gapMax = j["gap"][1].get<float>();
     } else {
@@ -242,9 +246,8 @@ RushData readRush(const json& j, Reader& r) {
     rules.drawOrderBand = r.whole(j, "drawOrderBand", 200, 0, 100000);
     const json& templates = r.list(j, "templates");
     for (size_t k = 0; k < d.templates.size(); ++k)
-        d.templates[k] = k < templates.size() && templates[k].is_string()
-                             ? templates[k].get<std::string>()
-                             : "";
+        d.templates[k] =
+            k < templates.size() && templates[k].is_string() ? templates[k].get<std::string>() : "";
     d.explosion = r.text(j, "explosion", "EnemyBusExplosion");
     d.tankExplosion = r.text(j, "tankExplosion", "BusExplosion");
     return d;

@@ -36,9 +36,15 @@ void DeathmatchSpawner::onStart() {
         std::string name = templateOf(k.kind);
         if (name.empty()) continue;
         switch (k.tier) {
-            case Tier::Easy: EasyEnemies.push_back(name); break;
-            case Tier::Medium: MediumEnemies.push_back(name); break;
-            case Tier::Hard: HardEnemies.push_back(name); break;
+            case Tier::Easy:
+                EasyEnemies.push_back(name);
+                break;
+            case Tier::Medium:
+                MediumEnemies.push_back(name);
+                break;
+            case Tier::Hard:
+                HardEnemies.push_back(name);
+                break;
         }
     }
     Log::info("campaignLevel = " + std::to_string(u) +

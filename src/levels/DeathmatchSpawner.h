@@ -47,10 +47,10 @@ class DeathmatchSpawner : public Component {
             float delay = 0;
         };
         struct Pattern {
-            std::string log;      // the line logged as the pattern starts
-            bool close = false;   // at the close points, with the appear effect
-            bool group = false;   // the same template again after each group gap
-            int fromWave = 1;     // the wave of the first row
+            std::string log;     // the line logged as the pattern starts
+            bool close = false;  // at the close points, with the appear effect
+            bool group = false;  // the same template again after each group gap
+            int fromWave = 1;    // the wave of the first row
             std::vector<Row> rows;
         };
         std::vector<Pattern> patterns;

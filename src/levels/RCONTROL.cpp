@@ -27,7 +27,8 @@ void RCONTROL::onStart() {
     missioncompletedAntiBug = missioncompletedAntiBug1 = missioncompletedAntiBug2 = false;
     enemyCount = 0;
     if (SceneObject* o = textOfWaveCount.get())
-        if (o->setActive(true); auto* t = o->get<Text>()) t->setText("WAVE " + std::to_string(PlayerController::Wave));
+        if (o->setActive(true); auto* t = o->get<Text>())
+            t->setText("WAVE " + std::to_string(PlayerController::Wave));
     startRoutine(spawnRoutine());
 }
 
@@ -40,9 +41,9 @@ Routine RCONTROL::spawnRoutine() {
         float pause = enemyCount == 0 ? rules.firstWait : Random::range(rules.gapMin, rules.gapMax);
         co_await wait(pause);
         if (levelended || !ALLOWED || PlayerController::Lost) continue;
-        int k = tankCount == rules.specialAfter  ? kSpecial
-                : enemiesToPlay == All ? Random::range(0, static_cast<int>(All))
-                                       : static_cast<int>(enemiesToPlay);
+        int k = tankCount == rules.specialAfter ? kSpecial
+                : enemiesToPlay == All          ? Random::range(0, static_cast<int>(All))
+                                                : static_cast<int>(enemiesToPlay);
         Spawn(k);
         ++enemyCount;
     }
@@ -52,7 +53,8 @@ void RCONTROL::Spawn(int k) {
     tankCount = k == kSpecial ? 0 : tankCount + 1;
     if (k >= 0 && k < kSpecial) {
         float height = rules.heights[static_cast<size_t>(k)];
-        if (SceneObject* r = rightPoint.get()) r->transform().setPosition({rules.rightX, height, 0});
+        if (SceneObject* r = rightPoint.get())
+            r->transform().setPosition({rules.rightX, height, 0});
         if (SceneObject* l = leftPoint.get()) l->transform().setPosition({rules.leftX, height, 0});
     }
     const std::string& name = enemies[static_cast<size_t>(std::clamp(k, 0, kSpecial))];

@@ -30,13 +30,13 @@ class RCONTROL : public Component {
 
     // Where and how often it spawns, from the content's data.
     struct Rules {
-        float firstWait = 0;           // before the first enemy
-        float gapMin = 0, gapMax = 0;  // between later ones
-        float timerWrap = 0;           // the timer counts modulo this (0: no wrap)
-        int specialAfter = 0;          // basic enemies in a row before a special one
-        float leftX = 0, rightX = 0;   // where the spawn points go
+        float firstWait = 0;                    // before the first enemy
+        float gapMin = 0, gapMax = 0;           // between later ones
+        float timerWrap = 0;                    // the timer counts modulo this (0: no wrap)
+        int specialAfter = 0;                   // basic enemies in a row before a special one
+        float leftX = 0, rightX = 0;            // where the spawn points go
         std::array<float, kSpecial> heights{};  // their height, by basic kind
-        int drawOrderBand = 0;         // each enemy draws in front of the earlier ones
+        int drawOrderBand = 0;                  // each enemy draws in front of the earlier ones
     };
 
     // Scene data.

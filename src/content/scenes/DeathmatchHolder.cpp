@@ -58,8 +58,8 @@ void buildDeathmatchHud(Scene& s, SceneObject& hud, SceneObject& holder) {
     auto* waves = holder.get<DeathmatchLevelController>();
     if (!waves) return;
     // Left of the progress bar, in the top row.
-    Text& label = outlined(UiBuilder::text(s, hud, "WaveText", "WAVE 1", 30, {0.5f, 1},
-                                           {-270, -56}, {160, 46}));
+    Text& label = outlined(
+        UiBuilder::text(s, hud, "WaveText", "WAVE 1", 30, {0.5f, 1}, {-270, -56}, {160, 46}));
     waves->currentWaveText = &label.object();
     // Shown by whichever spawner counts waves.
     label.object().setActive(false);
@@ -71,8 +71,8 @@ void buildDeathmatchHud(Scene& s, SceneObject& hud, SceneObject& holder) {
         }
 
     // The banner of a new wave, over the street for two seconds.
-    Text& banner = outlined(
-        UiBuilder::text(s, hud, "WaveBanner", "", 96, {0.5f, 0.5f}, {0, 160}, {900, 140}));
+    Text& banner =
+        outlined(UiBuilder::text(s, hud, "WaveBanner", "", 96, {0.5f, 0.5f}, {0, 160}, {900, 140}));
     auto& clips = banner.object().add<ClipPlayer>();
     auto show = std::make_shared<AnimationClip>("WaveBanner", 2.f, false);
     show->curve("", AnimationClip::Property::Active, {{0, 1}, {2.f, 0}},
