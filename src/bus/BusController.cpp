@@ -6,7 +6,7 @@
 #include "abilities/sputnikCount.h"
 #include "bus/FireButton.h"
 #include "enemies/Enemy.h"
-#include "platform/device/Device.h"
+#include "levels/SecondChanceButton.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/NumberText.h"
@@ -156,21 +156,20 @@ void BusController::CompleteActionsAfterFiring() {
 }
 
 void BusController::takeDamage(float amount) {
+    // While the second chance is offered the battle stands still; and a bus
+    // that has died dies once.
+    if (dead || SecondChanceButton::OfferOpen(scene())) return;
     if (CanBeDamaged) Health -= amount;
     if (UiImage* bar = sliderHP.get()) bar->fillAmount = MaxHealth > 0 ? Health / MaxHealth : 0;
     if (Health > 0) return;
-    if (Device::networkReachable() && !PlayerController::HealedByWatchingAd && isCampaign()) {
-        agreedToWatchAd = true;
-        if (SceneObject* panel = scene().findWithTag("Secondchance"))
-            if (SceneObject* first = panel->child(0)) first->setActive(true);
-        return;
-    }
+    if (SecondChanceButton::Offer(scene(), SecondChanceButton::Subject::Bus)) return;
     agreedToWatchAd = false;
     PlayerController::Lost = true;
     DeathActions();
 }
 
 void BusController::DeathActions() {
+    dead = true;
     AudioManager::play("Explosion1");
     // The enemies have won: every one left stops and cheers.
     for (SceneObject* logic : scene().findAllWithTag("logic"))
@@ -187,10 +186,12 @@ void BusController::DeathActions() {
 
 void BusController::Revive() {
     Health = MinHealth;
-    if (SceneObject* panel = scene().findWithTag("Secondchance"))
-        if (SceneObject* first = panel->child(0)) first->setActive(false);
+    if (SecondChanceButton* button = SecondChanceButton::WatchButton(scene()))
+        button->ManageCols(true);
     if (AudioManager::instance) AudioManager::instance->UnPauseAllSounds();
+    if (SceneObject* panel = SecondChanceButton::Panel(scene())) panel->setActive(false);
     agreedToWatchAd = false;
+    SecondChanceButton::agreedToWatchAd = false;
     PlayerController::HealedByWatchingAd = true;
 }
 

@@ -104,9 +104,13 @@ TEST_F(RushTest, ALimitOfSixtyOrMoreIsNeverReached) {
     until(
         [&] {
             highest = std::max(highest, rush().T);
+            // No school may fall meanwhile: that would end the battle.
+            for (pb::SceneObject* e : w->scene().findAllWithTag("Enemy"))
+                w->scene().destroy(e);
             return false;
         },
         130);
+    EXPECT_GT(rush().enemyCount, 20);
     EXPECT_LT(highest, 60.f);
     EXPECT_FALSE(rush().levelended);
     EXPECT_FALSE(PlayerController::Won);

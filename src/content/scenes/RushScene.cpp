@@ -1,7 +1,6 @@
 #include "content/scenes/RushScene.h"
 
 #include "content/DeathmatchData.h"
-#include "content/scenes/BattleScene.h"
 #include "levels/RCONTROL.h"
 #include "levels/RushResults.h"
 #include "platform/engine/Engine.h"
@@ -9,10 +8,8 @@
 #include "state/PlayerController.h"
 
 namespace pb {
-namespace {
 
-void buildRushScene(Scene& s) {
-    buildBattleScene(s);
+void addRushSpawner(Scene& s) {
     // The rush spawner stands in for both modes' controllers: the set-up
     // (which runs when this build ends) switches neither on.
     if (SceneObject* o = s.find("PlayerController"))
@@ -39,12 +36,6 @@ void buildRushScene(Scene& s) {
 
     // The wave label of the battle screen, which the deathmatch shares.
     if (SceneObject* hud = s.find("BattleUI")) rush.textOfWaveCount = hud->findChild("WaveText");
-}
-
-}  // namespace
-
-void registerRushScene(Engine& engine) {
-    engine.scenes().add("Rush", buildRushScene);
 }
 
 }  // namespace pb

@@ -2,11 +2,11 @@
 
 namespace pb {
 
-class Engine;
+class Scene;
 
-// "Rush": the battle scene with the rush spawner active instead of a mode's
-// controller: basic enemies from both edges until the time limit of
-// data/rush.json, then the results as for a won level.
-void registerRushScene(Engine& engine);
+// Turns a freshly built battle scene into "Rush": the rush spawner active
+// instead of a mode's controller, basic enemies from both edges until the
+// time limit of data/rush.json, then the results as for a won level.
+void addRushSpawner(Scene& s);
 
 }  // namespace pb
