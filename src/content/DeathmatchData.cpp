@@ -1,95 +1,16 @@
 #include "content/DeathmatchData.h"
 
 #include <algorithm>
-#include <cmath>
-#include <fstream>
-#include <sstream>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/device/Paths.h"
-#include "platform/engine/Log.h"
+#include "content/Tuning.h"
 
 namespace pb {
 namespace {
 
-using json = nlohmann::json;
 using Kinds = LevelOrganizer::LevelInfo;
-
-// Reads values out of one file; the first problem is reported, the rest are
-// quiet, so a damaged file costs one line.
-struct Reader {
-    std::string file;
-    bool reported = false;
-
-    void bad(const std::string& key, const std::string& what) {
-        if (reported) return;
-        reported = true;
-        Log::error(file + ": " + key + ": " + what);
-    }
-    float number(const json& j, const char* key, float fallback, float min, float max) {
-        if (!j.is_object() || !j.contains(key)) {
-            bad(key, "missing; using the standard value");
-            return fallback;
-        }
-        const json& v = j[key];
-        if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < min ||
-            v.get<double>() > max) {
-            bad(key, "not a number from " + std::to_string(min) + " to " + std::to_string(max) +
-                         "; using the standard value");
-            return fallback;
-        }
-        return v.get<float>();
-    }
-    int whole(const json& j, const char* key, int fallback, int min, int max) {
-        float f = number(j, key, static_cast<float>(fallback), static_cast<float>(min),
-                         static_cast<float>(max));
-        return static_cast<int>(std::lround(f));
-    }
-    std::string text(const json& j, const char* key, const std::string& fallback) {
-        if (j.is_object() && j.contains(key) && j[key].is_string())
-            return j[key].get<std::string>();
-        bad(key, "missing or not a text; using \"" + fallback + "\"");
-        return fallback;
-    }
-    Vec2 point(const json& j, const char* key, Vec2 fallback) {
-        if (j.is_object() && j.contains(key) && j[key].is_array() && j[key].size() == 2 &&
-            j[key][0].is_number() && j[key][1].is_number()) {
-            Vec2 v{j[key][0].get<float>(), j[key][1].get<float>()};
-            if (std::isfinite(v.x) && std::isfinite(v.y) && std::abs(v.x) < 1000 &&
-                std::abs(v.y) < 1000)
-                return v;
-        }
-        bad(key, "not a point [x, y]; using the standard one");
-        return fallback;
-    }
-    const json& list(const json& j, const char* key) {
-        static const json empty = json::array();
-        if (j.is_object() && j.contains(key) && j[key].is_array()) return j[key];
-        bad(key, "missing or not a list; using none");
-        return empty;
-    }
-};
-
-json parse(const std::string& text, Reader& r) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        r.bad("(file)", "not a JSON object; using the standard values and no tables");
-        return json::object();
-    }
-    return j;
-}
-
-std::string readFile(const std::string& asset, Reader& r) {
-    std::ifstream in(assetPath(asset), std::ios::binary);
-    if (!in) {
-        r.bad("(file)", "cannot be read; using the standard values and no tables");
-        return "{}";
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using Tier = DeathmatchSpawner::Tier;
+constexpr Tuning::Range kSeconds{0, 3600};
+constexpr Tuning::Range kField{-1000, 1000};
 
 int kindNamed(const std::string& name) {
     for (int k = 0; k < Kinds::All; ++k)
@@ -97,193 +18,141 @@ int kindNamed(const std::string& name) {
     return -1;
 }
 
-bool tierNamed(const std::string& name, DeathmatchSpawner::Tier& tier) {
-    using T = DeathmatchSpawner::Tier;
+bool tierNamed(const std::string& name, Tier& tier) {
     if (name == "easy")
-        tier = T::Easy;
+        tier = Tier::Easy;
     else if (name == "medium")
-        tier = T::Medium;
+        tier = Tier::Medium;
     else if (name == "hard")
-        tier = T::Hard;
+        tier = Tier::Hard;
     else
         return false;
     return true;
 }
 
-}  // namespace
-
-namespace {
-
-DeathmatchData readDeathmatch(const json& j, Reader& r) {
+DeathmatchData readDeathmatch(const Tuning& t) {
     DeathmatchData d;
     auto& s = d.spawner;
-    for (const json& k : r.list(j, "kinds")) {
+    for (const Tuning& k : t.at("kinds").required("no kinds").elements()) {
         DeathmatchSpawner::Rules::KindRule rule;
-        rule.kind = kindNamed(k.is_object() ? k.value("kind", "") : "");
-        std::string tier = k.is_object() && k.contains("tier") && k["tier"].is_string()
-                               ? k["tier"].get<std::string>()
-                               : "";
-        if (rule.kind < 0 || !tierNamed(tier, rule.tier)) {
-            r.bad("kinds", "an entry without a known kind and tier; left out");
+        rule.kind = kindNamed(k.text("kind", ""));
+        if (rule.kind < 0 || !tierNamed(k.text("tier", ""), rule.tier)) {
+            k.report("not a known kind with a tier (easy, medium, hard)", "left out");
             continue;
         }
-        rule.unlockedAt = r.whole(k, "unlockedAt", 1, 0, 1000);
+        rule.unlockedAt = k.whole("unlockedAt", 1, 0, 1000);
         s.kinds.push_back(rule);
     }
-    for (const json& w : r.list(j, "waveLengths")) {
-        if (w.is_number() && std::isfinite(w.get<double>()) && w.get<double>() > 0 &&
-            w.get<double>() < 3600)
-            s.waveLengths.push_back(w.get<float>());
-        else
-            r.bad("waveLengths", "a length that is not a number of seconds; left out");
-    }
+    for (const Tuning& w : t.at("waveLengths").required("no waves").elements())
+        if (float length = w.number(0, {0, 3600}); length > 0) s.waveLengths.push_back(length);
     std::vector<std::string> names;
-    for (const json& p : r.list(j, "patterns")) {
+    for (const Tuning& p : t.at("patterns").required("no patterns").elements()) {
         DeathmatchSpawner::Rules::Pattern pattern;
-        if (!p.is_object()) {
-            r.bad("patterns", "an entry that is not an object; left out");
-            continue;
-        }
-        names.push_back(r.text(p, "name", ""));
-        pattern.log = r.text(p, "log", "");
-        pattern.close = r.text(p, "points", "edge") == "close";
-        pattern.group = p.contains("group") && p["group"].is_boolean() && p["group"].get<bool>();
-        pattern.fromWave = r.whole(p, "fromWave", 1, 1, 1000);
-        for (const json& row : r.list(p, "rows")) {
+        names.push_back(p.text("name", ""));
+        pattern.log = p.text("log", "");
+        pattern.close = p.text("points", "edge") == "close";
+        pattern.group = p.flag("group", false);
+        pattern.fromWave = p.whole("fromWave", 1, 1, 1000);
+        for (const Tuning& row : p.at("rows").required("no rows").elements()) {
             DeathmatchSpawner::Rules::Row out;
-            out.delay = r.number(row, "delay", 1, 0, 60);
-            if (row.is_object() && row.contains("pick") && row["pick"].is_object())
-                for (const auto& [tierName, weight] : row["pick"].items()) {
-                    DeathmatchSpawner::Rules::Pick pick;
-                    if (!tierNamed(tierName, pick.tier) || !weight.is_number_integer() ||
-                        weight.get<int>() < 0 || weight.get<int>() > 1000) {
-                        r.bad("patterns.rows.pick", "not a tier with a whole weight; left out");
-                        continue;
-                    }
-                    pick.weight = weight.get<int>();
-                    out.picks.push_back(pick);
+            out.delay = row.number("delay", 1, {0, 60});
+            for (const auto& [tierName, weight] : row.at("pick").members()) {
+                DeathmatchSpawner::Rules::Pick pick;
+                if (!tierNamed(tierName, pick.tier)) {
+                    weight.report("not a tier (easy, medium, hard)", "left out");
+                    continue;
                 }
-            if (out.picks.empty()) r.bad("patterns.rows", "a row without picks spawns nothing");
+                pick.weight = weight.whole(0, 0, 1000);
+                out.picks.push_back(pick);
+            }
             pattern.rows.push_back(out);
         }
         s.patterns.push_back(pattern);
     }
-    for (const json& draw : r.list(j, "draws")) {
+    for (const Tuning& draw : t.at("draws").required("no draws").elements()) {
         std::vector<int> order;
-        if (draw.is_array())
-            for (const json& name : draw) {
-                auto it = std::find(names.begin(), names.end(),
-                                    name.is_string() ? name.get<std::string>() : "");
-                if (it == names.end()) {
-                    r.bad("draws", "a pattern that is not listed; left out");
-                    continue;
-                }
-                order.push_back(static_cast<int>(it - names.begin()));
+        for (const Tuning& name : draw.elements()) {
+            auto it = std::find(names.begin(), names.end(), name.text(""));
+            if (it == names.end()) {
+                name.report("not a listed pattern", "left out");
+                continue;
             }
+            order.push_back(static_cast<int>(it - names.begin()));
+        }
         s.draws.push_back(order);
     }
-    for (const json& g : r.list(j, "groupGaps")) {
-        if (g.is_number() && std::isfinite(g.get<double>()) && g.get<double>() >= 0 &&
-            g.get<double>() <= 60)
-            s.groupGaps.push_back(g.get<float>());
-        else
-            r.bad("groupGaps", "a gap that is not a number of seconds; left out");
-    }
-    s.drawOrderBand = r.whole(j, "drawOrderBand", 300, 0, 100000);
+    for (const Tuning& g : t.at("groupGaps").elements())
+        s.groupGaps.push_back(g.number(1, {0, 60}));
+    s.drawOrderBand = t.whole("drawOrderBand", 300, 0, 100000);
 
     auto& w = d.waves;
-    w.timerWrap = r.number(j, "timerWrap", 60, 0, 3600);
-    json rhythm = j.contains("rhythm") ? j["rhythm"] : json::object();
-    w.firstTick = r.number(rhythm, "first", 0.05f, 0, 60);
-    w.tickMin = r.number(rhythm, "min", 3.5f, 0.01f, 60);
-    w.tickMax = r.number(rhythm, "max", 4, w.tickMin, 60);
-    w.pauseAfterWave = r.number(j, "pauseAfterWave", 3, 0, 60);
-    w.healAfterWave = r.number(j, "healAfterWave", 0.1f, 0, 1);
-    w.experiencePerWave = r.whole(j, "experiencePerWave", 20, 0, 100000);
-    for (const json& band : r.list(j, "survival")) {
-        DeathmatchLevelController::Rules::Survival out;
-        out.achievement = r.text(band, "achievement", "");
-        out.fromWaves = r.whole(band, "fromWaves", 1000000, 0, 1000000);
-        w.survival.push_back(out);
-    }
+    w.timerWrap = t.number("timerWrap", 60, kSeconds);
+    Tuning rhythm = t.at("rhythm");
+    w.firstTick = rhythm.number("first", 0.05f, {0, 60});
+    w.tickMin = rhythm.number("min", 3.5f, {0.01, 60});
+    w.tickMax = std::max(w.tickMin, rhythm.number("max", 4, {0.01, 60}));
+    w.pauseAfterWave = t.number("pauseAfterWave", 3, {0, 60});
+    w.healAfterWave = t.number("healAfterWave", 0.1f, {0, 1});
+    w.experiencePerWave = t.whole("experiencePerWave", 20, 0, 100000);
+    for (const Tuning& band : t.at("survival").elements())
+        w.survival.push_back(
+            {band.text("achievement", ""), band.whole("fromWaves", 1000000, 0, 1000000)});
 
-    json points = j.contains("points") ? j["points"] : json::object();
-    d.left = r.point(points, "left", d.left);
-    d.right = r.point(points, "right", d.right);
-    d.leftClose = r.point(points, "leftClose", d.leftClose);
-    d.rightClose = r.point(points, "rightClose", d.rightClose);
-    json templates = j.contains("templates") ? j["templates"] : json::object();
-    d.appearEffect = r.text(templates, "appear", "EnemyHitDust");
-    d.wipedOutEffect = r.text(templates, "wipedOut", "SchoolBoyBlood");
+    Tuning points = t.at("points");
+    d.left = points.vec2("left", d.left, kField);
+    d.right = points.vec2("right", d.right, kField);
+    d.leftClose = points.vec2("leftClose", d.leftClose, kField);
+    d.rightClose = points.vec2("rightClose", d.rightClose, kField);
+    Tuning templates = t.at("templates");
+    d.appearEffect = templates.text("appear", "EnemyHitDust");
+    d.wipedOutEffect = templates.text("wipedOut", "SchoolBoyBlood");
     return d;
 }
 
-RushData readRush(const json& j, Reader& r) {
+RushData readRush(const Tuning& t) {
     RushData d;
     auto& rules = d.rules;
-    d.timeLimit = r.number(j, "timeLimit", 50, 0, 3600);
-    rules.timerWrap = r.number(j, "timerWrap", 60, 0, 3600);
-    rules.firstWait = r.number(j, "firstWait", 1, 0, 60);
-    if (j.contains("gap") && j["gap"].is_array() && j["gap"].size() == 2 &&
-        j["gap"][0].is_number() && j["gap"][1].is_number() && j["gap"][0].get<float>() > 0 &&
-        j["gap"][0].get<float>() <= j["gap"][1].get<float>() && j["gap"][1].get<float>() <= 60) {
-        rules.gapMin = j["gap"][0].get<float>();
-        rules.gapMax = j["gap"][1].get<float>();
-    } else {
-        r.bad("gap", "not [min, max] seconds; using [3, 5]");
-        rules.gapMin = 3;
-        rules.gapMax = 5;
-    }
-    rules.specialAfter = r.whole(j, "specialAfter", 999, 0, 1000000);
-    rules.leftX = r.number(j, "leftX", -20.66f, -1000, 1000);
-    rules.rightX = r.number(j, "rightX", 15.77f, -1000, 1000);
-    json heights = j.contains("heights") ? j["heights"] : json::object();
+    d.timeLimit = t.number("timeLimit", 50, kSeconds);
+    rules.timerWrap = t.number("timerWrap", 60, kSeconds);
+    rules.firstWait = t.number("firstWait", 1, {0, 60});
+    auto gap = t.at("gap").span({3, 5}, {0.01, 60});
+    rules.gapMin = gap.first;
+    rules.gapMax = gap.second;
+    rules.specialAfter = t.whole("specialAfter", 999, 0, 1000000);
+    rules.leftX = t.number("leftX", -20.66f, kField);
+    rules.rightX = t.number("rightX", 15.77f, kField);
+    Tuning heights = t.at("heights");
     static constexpr const char* kinds[] = {"EnemyStandart", "EnemyBig", "SchoolBoy",
                                             "SchoolBoyFat"};
     static constexpr float standard[] = {-4.1f, -4.1f, -3.9f, -3.9f};
     for (size_t k = 0; k < 4; ++k)
-        rules.heights[k] = r.number(heights, kinds[k], standard[k], -1000, 1000);
-    rules.drawOrderBand = r.whole(j, "drawOrderBand", 200, 0, 100000);
-    const json& templates = r.list(j, "templates");
-    for (size_t k = 0; k < d.templates.size(); ++k)
-        d.templates[k] =
-            k < templates.size() && templates[k].is_string() ? templates[k].get<std::string>() : "";
-    d.explosion = r.text(j, "explosion", "EnemyBusExplosion");
-    d.tankExplosion = r.text(j, "tankExplosion", "BusExplosion");
+        rules.heights[k] = heights.number(kinds[k], standard[k], kField);
+    rules.drawOrderBand = t.whole("drawOrderBand", 200, 0, 100000);
+    std::vector<Tuning> templates = t.at("templates").required("none").elements();
+    for (size_t k = 0; k < d.templates.size() && k < templates.size(); ++k)
+        d.templates[k] = templates[k].text("");
+    d.explosion = t.text("explosion", "EnemyBusExplosion");
+    d.tankExplosion = t.text("tankExplosion", "BusExplosion");
     return d;
 }
 
 }  // namespace
 
 DeathmatchData parseDeathmatchData(const std::string& text, const std::string& file) {
-    Reader r{file};
-    json j = parse(text, r);
-    return readDeathmatch(j, r);
+    return readDeathmatch(Tuning::parse(text, file));
 }
 
 RushData parseRushData(const std::string& text, const std::string& file) {
-    Reader r{file};
-    json j = parse(text, r);
-    return readRush(j, r);
+    return readRush(Tuning::parse(text, file));
 }
 
 const DeathmatchData& deathmatchData() {
-    static const DeathmatchData d = [] {
-        Reader r{"data/deathmatch.json"};
-        std::string text = readFile(r.file, r);
-        json j = r.reported ? json::object() : parse(text, r);
-        return readDeathmatch(j, r);
-    }();
+    static const DeathmatchData d = readDeathmatch(Tuning::read("data/deathmatch.json"));
     return d;
 }
 
 const RushData& rushData() {
-    static const RushData d = [] {
-        Reader r{"data/rush.json"};
-        std::string text = readFile(r.file, r);
-        json j = r.reported ? json::object() : parse(text, r);
-        return readRush(j, r);
-    }();
+    static const RushData d = readRush(Tuning::read("data/rush.json"));
     return d;
 }
 

@@ -27,9 +27,10 @@ struct RushData {
     std::string explosion, tankExplosion;
 };
 
-// Read once. A missing or damaged file, or a wrong value in it, is one error
-// line; a wrong number falls back to the standard one, a wrong table entry is
-// left out (a run without kinds still times its waves, it only spawns nothing).
+// Read once through the content toolkit: a missing or damaged file, or a wrong
+// value in it, is one line each; a wrong number falls back to the standard
+// one, a wrong table entry is left out (a run without kinds still times its
+// waves, it only spawns nothing).
 const DeathmatchData& deathmatchData();
 const RushData& rushData();
 
