@@ -146,14 +146,12 @@ RushData parseRushData(const std::string& text, const std::string& file) {
     return readRush(Tuning::parse(text, file));
 }
 
-const DeathmatchData& deathmatchData() {
-    static const DeathmatchData d = readDeathmatch(Tuning::read("data/deathmatch.json"));
-    return d;
+DeathmatchData readDeathmatchData() {
+    return readDeathmatch(Tuning::read("data/deathmatch.json"));
 }
 
-const RushData& rushData() {
-    static const RushData d = readRush(Tuning::read("data/rush.json"));
-    return d;
+RushData readRushData() {
+    return readRush(Tuning::read("data/rush.json"));
 }
 
 }  // namespace pb

@@ -27,12 +27,12 @@ struct RushData {
     std::string explosion, tankExplosion;
 };
 
-// Read once through the content toolkit: a missing or damaged file, or a wrong
-// value in it, is one line each; a wrong number falls back to the standard
-// one, a wrong table entry is left out (a run without kinds still times its
-// waves, it only spawns nothing).
-const DeathmatchData& deathmatchData();
-const RushData& rushData();
+// Read through the content toolkit (once per engine, by the battle scene): a missing or damaged
+// file, or a wrong value in it, is one line each; a wrong number falls back to the standard one, a
+// wrong table entry is left out (a run without kinds still times its waves, it only spawns
+// nothing).
+DeathmatchData readDeathmatchData();
+RushData readRushData();
 
 // The same from text, for tests; `file` names it in the error lines.
 DeathmatchData parseDeathmatchData(const std::string& text, const std::string& file);

@@ -10,6 +10,7 @@
 #include "bus/FireButton.h"
 #include "bus/Player.h"
 #include "content/ContentKit.h"
+#include "content/DeathmatchData.h"
 #include "content/Services.h"
 #include "content/Tuning.h"
 #include "content/scenes/BattleResultsUi.h"
@@ -185,7 +186,8 @@ Text& label(Scene& s, SceneObject& parent, const char* name, Vec2 anchor, Vec2 p
     return t;
 }
 
-void buildBattleScene(Scene& s, ContentKit& kit, SchoolKit& schoolKit, const BattleUi& ui) {
+void buildBattleScene(Scene& s, ContentKit& kit, SchoolKit& schoolKit, const BattleUi& ui,
+                      const DeathmatchData& deathmatch) {
     placeServices(s);
 
     SceneObject& busHolder = s.create("BusManager");
@@ -254,7 +256,7 @@ void buildBattleScene(Scene& s, ContentKit& kit, SchoolKit& schoolKit, const Bat
     }
     rush.setActive(false);
     SceneObject& dm = s.create("DMController");
-    buildDeathmatchHolder(s, dm);
+    buildDeathmatchHolder(s, dm, deathmatch);
     dm.setActive(false);
 
     // ---- the battle UI ----
@@ -380,12 +382,15 @@ void registerBattleScene(Engine& engine, const std::shared_ptr<ContentKit>& kit)
     registerStarPanelTemplates(engine);
     std::shared_ptr<SchoolKit> schools = registerSchoolTemplates(engine, kit);
     auto ui = std::make_shared<const BattleUi>(loadBattleUi());
-    engine.scenes().add("Scene",
-                        [kit, schools, ui](Scene& s) { buildBattleScene(s, *kit, *schools, *ui); });
+    auto dm = std::make_shared<const DeathmatchData>(readDeathmatchData());
+    engine.scenes().add("Scene", [kit, schools, ui, dm](Scene& s) {
+        buildBattleScene(s, *kit, *schools, *ui, *dm);
+    });
     // The same battle with the rush spawner in place of the modes' controllers.
-    engine.scenes().add("Rush", [kit, schools, ui](Scene& s) {
-        buildBattleScene(s, *kit, *schools, *ui);
-        addRushSpawner(s);
+    auto rush = std::make_shared<const RushData>(readRushData());
+    engine.scenes().add("Rush", [kit, schools, ui, dm, rush](Scene& s) {
+        buildBattleScene(s, *kit, *schools, *ui, *dm);
+        addRushSpawner(s, *rush);
     });
 }
 

@@ -34,8 +34,7 @@ Text& outlined(Text& t) {
 
 }  // namespace
 
-void buildDeathmatchHolder(Scene& s, SceneObject& holder) {
-    const DeathmatchData& data = deathmatchData();
+void buildDeathmatchHolder(Scene& s, SceneObject& holder, const DeathmatchData& data) {
     // The close points first: the spawner takes its first two children.
     point(s, holder, "LeftMiddlePoint", data.leftClose);
     point(s, holder, "RightMiddlePoint", data.rightClose);

@@ -9,7 +9,7 @@
 
 namespace pb {
 
-void addRushSpawner(Scene& s) {
+void addRushSpawner(Scene& s, const RushData& data) {
     // The rush spawner stands in for both modes' controllers: the set-up
     // (which runs when this build ends) switches neither on.
     if (SceneObject* o = s.find("PlayerController"))
@@ -18,7 +18,6 @@ void addRushSpawner(Scene& s) {
             pc->DMController = {};
         }
 
-    const RushData& data = rushData();
     SceneObject& holder = s.create("RCONTROL");
     SceneObject& left = s.create("LeftPoint", &holder);
     SceneObject& right = s.create("RightPoint", &holder);
