@@ -49,7 +49,8 @@ void DeathmatchLevelController::onStart() {
     newRecordSet = false;
     cameraFollow = scene().findWithTag("cameraFollow");
     if (!cameraFollow) Log::error("CAN NOT FIND CAMERA FOLLOW! ");
-    if (SceneObject* label = currentWaveText.get()) label->setActive(true);
+    if (!currentWaveText && !currentWaveTextName.empty())
+        currentWaveText = scene().find(currentWaveTextName);
     setText(currentWaveText, "WAVE " + std::to_string(PlayerController::Wave));
     startRoutine(spawnRhythm());
 }

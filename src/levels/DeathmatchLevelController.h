@@ -40,9 +40,10 @@ class DeathmatchLevelController : public Component {
     };
 
     // Scene data.
-    ObjectRef currentWaveText;     // "WAVE " and the wave number
-    Ref<UiImage> lengthOfWave;     // the wave progress bar
-    ObjectRef textOfNumberOfWave;  // the banner, played at each new wave
+    ObjectRef currentWaveText;        // "WAVE " and the wave number
+    std::string currentWaveTextName;  // found by this name when the label is not set
+    Ref<UiImage> lengthOfWave;        // the wave progress bar
+    ObjectRef textOfNumberOfWave;     // the banner, played at each new wave
     std::string bloodOnDeathParticle;
     Rules rules;
 

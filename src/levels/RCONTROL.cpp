@@ -27,8 +27,7 @@ void RCONTROL::onStart() {
     missioncompletedAntiBug = missioncompletedAntiBug1 = missioncompletedAntiBug2 = false;
     enemyCount = 0;
     if (SceneObject* o = textOfWaveCount.get())
-        if (o->setActive(true); auto* t = o->get<Text>())
-            t->setText("WAVE " + std::to_string(PlayerController::Wave));
+        if (auto* t = o->get<Text>()) t->setText("WAVE " + std::to_string(PlayerController::Wave));
     startRoutine(spawnRoutine());
 }
 

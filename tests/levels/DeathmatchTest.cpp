@@ -231,7 +231,7 @@ TEST_F(DeathmatchTest, PauseRepairsTheSchoolsAndShowsTheBanner) {
     ASSERT_NE(banner, nullptr);
     EXPECT_TRUE(banner->activeInHierarchy());
     EXPECT_EQ(banner->get<pb::Text>()->text, "WAVE 2!");
-    EXPECT_EQ(w->scene().find("WaveText")->get<pb::Text>()->text, "WAVE 2");
+    EXPECT_EQ(w->scene().find("LevelLabel")->get<pb::Text>()->text, "WAVE 2");
     EXPECT_EQ(spawner().LengthOfLevelInSeconds, 50);
 }
 

@@ -56,12 +56,9 @@ void buildDeathmatchHolder(Scene& s, SceneObject& holder, const DeathmatchData& 
 void buildDeathmatchHud(Scene& s, SceneObject& hud, SceneObject& holder) {
     auto* waves = holder.get<DeathmatchLevelController>();
     if (!waves) return;
-    // Left of the progress bar, in the top row.
-    Text& label = outlined(
-        UiBuilder::text(s, hud, "WaveText", "WAVE 1", 30, {0.5f, 1}, {-270, -56}, {160, 46}));
-    waves->currentWaveText = &label.object();
-    // Shown by whichever spawner counts waves.
-    label.object().setActive(false);
+    // The battle's label of what is played, under the progress bar, counts
+    // the waves (it is built later, with the pause tab).
+    waves->currentWaveTextName = "LevelLabel";
     if (SceneObject* fill = hud.findChild("ProgressFill"))
         if (auto* bar = fill->get<UiImage>()) {
             bar->type = UiImage::Type::Filled;

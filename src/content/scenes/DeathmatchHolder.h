@@ -11,8 +11,8 @@ class SceneObject;
 // spawner with the rules of data/deathmatch.json, the edge spawn points and the
 // close ones (the spawner's first two children).
 void buildDeathmatchHolder(Scene& s, SceneObject& holder, const DeathmatchData& data);
-// Its part of the battle screen: the wave label beside the progress bar,
-// which it fills, and the banner of a new wave.
+// Its part of the battle screen: the progress bar, which it fills, the banner
+// of a new wave, and the battle's label, which counts the waves.
 void buildDeathmatchHud(Scene& s, SceneObject& hud, SceneObject& holder);
 
 }  // namespace pb

@@ -33,8 +33,8 @@ void addRushSpawner(Scene& s, const RushData& data) {
     rush.DeathOfTank_particle = data.tankExplosion;
     holder.add<RushResults>();
 
-    // The wave label of the battle screen, which the deathmatch shares.
-    if (SceneObject* hud = s.find("BattleUI")) rush.textOfWaveCount = hud->findChild("WaveText");
+    // The battle's label of what is played counts the waves here.
+    rush.textOfWaveCount = s.find("LevelLabel");
 }
 
 }  // namespace pb
