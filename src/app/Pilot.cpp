@@ -8,6 +8,7 @@
 #include "enemies/EnemyQueries.h"
 #include "enemies/IDieable.h"
 #include "levels/ContinueButton.h"
+#include "levels/DeathmatchLevelController.h"
 #include "levels/SecondChanceButton.h"
 #include "levels/campaignLevelController.h"
 #include "platform/engine/Engine.h"
@@ -115,6 +116,8 @@ void Pilot::sceneLoaded(Engine&) {
     reachKnown_ = false;
     bus_.reset();
     chute_.reset();
+    waves_ = {};
+    wavesLooked_ = false;
     block_.reset();
     fireHeld_ = false;
     sentStick_ = {};
@@ -171,6 +174,13 @@ Pilot::Block Pilot::schools(Engine& engine) const {
     }
     if (buildings.empty()) return {0, 0, 0};
     return b;
+}
+
+Ref<DeathmatchLevelController> Pilot::deathmatchWaves(Engine& engine) {
+    for (SceneObject* root : engine.scene().roots())
+        if (auto* c = root->get<DeathmatchLevelController>(); c && root->activeInHierarchy())
+            return c;
+    return {};
 }
 
 void Pilot::lookAround(Engine& engine, double now) {
@@ -290,6 +300,10 @@ void Pilot::endFrame(Engine& engine) {
     if (!bus_ || !bus_->activeInHierarchy()) bus_ = engine.scene().findWithTag("BUS");
     if (!chute_ || !chute_->activeInHierarchy()) chute_ = engine.scene().findWithTag("parachute");
     if (!block_) block_ = schools(engine);
+    if (!wavesLooked_) {
+        waves_ = deathmatchWaves(engine);
+        wavesLooked_ = true;
+    }
     SceneObject* busObject = bus_.get();
     BusController* bus = busObject ? busObject->get<BusController>() : nullptr;
     Body* body = busObject ? busObject->get<Body>() : nullptr;
@@ -316,8 +330,16 @@ void Pilot::endFrame(Engine& engine) {
 
     Vec2 stick;
     bool fire = false;
+    // Between two deathmatch waves the field is empty: back over the centre
+    // school, where the next wave is reached soonest from either side.
+    DeathmatchLevelController* waves = waves_.get();
+    status_.betweenWaves = waves && waves->levelended;
+    if (status_.betweenWaves) target = nullptr;
     status_.hasTarget = target != nullptr;
-    if (target) {
+    if (status_.betweenWaves) {
+        status_.aim = {block_->centre, settings_.safeHeight};
+        stick.x = std::clamp((block_->centre - steerAt.x) * settings_.steerGain, -1.f, 1.f);
+    } else if (target) {
         status_.target = target->position;
         float floorY = target->position.y;
         float reach = settings_.targetHalfWidth + settings_.blastShare * bus->BlastRadius;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bus/BusController.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/EngineSystem.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/SceneObject.h"
@@ -11,6 +12,7 @@
 namespace pb {
 
 class InputSystem;
+class DeathmatchLevelController;
 
 // A built-in player for --autoplay (and, later, the menu's attract mode). It
 // looks at what a player sees, the enemies on screen, the schools and its own
@@ -21,7 +23,8 @@ class InputSystem;
 // It flies the bus over the most threatening enemy in view (one at the
 // schools, else the one nearest them) at a safe height, and presses fire only
 // when a bomb dropped now would land on that enemy. With nothing in view it
-// sweeps the field from side to side, where enemies come from.
+// sweeps the field from side to side, where enemies come from; in the pause
+// between two deathmatch waves it flies back over the centre school.
 class Pilot : public EngineSystem {
   public:
     struct Settings {
@@ -59,6 +62,7 @@ class Pilot : public EngineSystem {
         bool firing = false;
         Vec2 stick;
         int enemiesInView = 0;
+        bool betweenWaves = false;  // a deathmatch pause: heading for the centre
     };
 
     Pilot();
@@ -109,6 +113,8 @@ class Pilot : public EngineSystem {
 
     void lookAround(Engine& engine, double now);
     Block schools(Engine& engine) const;
+    // The deathmatch wave controller of the battle, when it runs one.
+    static Ref<DeathmatchLevelController> deathmatchWaves(Engine& engine);
     const Seen* chooseTarget(const Block& block);
     Group groupAround(const Seen& target, float after, float reach) const;
     void steer(InputSystem& input, Vec2 stick);
@@ -123,6 +129,8 @@ class Pilot : public EngineSystem {
     std::vector<Seen> seen_;
     ObjectRef target_;
     ObjectRef bus_, chute_;
+    Ref<DeathmatchLevelController> waves_;
+    bool wavesLooked_ = false;
     std::optional<Block> block_;
     double lastLook_ = -1;
     int sweepSide_ = -1;
