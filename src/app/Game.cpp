@@ -7,10 +7,16 @@
 #include <fstream>
 
 #include "app/Pilot.h"
+#include "content/AdSettings.h"
 #include "content/Content.h"
 #include "content/Controls.h"
 #include "content/PhysicsLayers.h"
+#include "levels/ContinueButton.h"
+#include "levels/DeathmatchLevelController.h"
+#include "levels/RCONTROL.h"
+#include "levels/SecondChanceButton.h"
 #include "levels/campaignLevelController.h"
+#include "menus/MenuPage.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/Device.h"
 #include "platform/device/Haptics.h"
@@ -21,6 +27,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/services/LocalAdService.h"
 #include "platform/services/LocalGameService.h"
 #include "platform/store/StoreSystem.h"
 #include "platform/ui/UISystem.h"
@@ -70,20 +77,20 @@ Game::Game(Options options, std::unique_ptr<PreferenceStore> store)
     addSystems();
     registerContent(*engine_);
 
-    // Until the main menu exists, the first-run check runs here, before any
-    // scene reads the store.
+    // The main menu's play button runs the first-run check; it runs here too,
+    // before any scene reads the store, so that a run started in any scene
+    // finds the starting values (it acts only once).
     CheckIfFirstTime();
-    // The opening film stores the first mode when it ends; until the film and
-    // the menus exist, a fresh installation starts its campaign here.
-    if (Prefs::getString("currentMode").empty()) Prefs::setString("currentMode", "Campaign");
     applySets();
     store_->commit();
     // The vibration switch as stored; the settings window changes it later.
     Haptics::setEnabled(Prefs::getString("Vibration") == "ON");
 
     std::string start = options_.scene.empty() ? defaultSceneName() : options_.scene;
-    // Every load that starts a battle begins with whole schools.
-    if (start == "Scene") PlayerController::SetFullHpSchool();
+    // Every load that starts a battle begins with whole schools (a battle
+    // started before any mode was chosen plays the campaign: the set-up sees
+    // to it).
+    if (start == "Scene" || start == "Rush") PlayerController::SetFullHpSchool();
     if (!engine_->loadSceneNow(start)) {
         Log::error("Starting in the scene " + defaultSceneName() + " instead");
         engine_->loadSceneNow(defaultSceneName());
@@ -134,15 +141,51 @@ void Game::addSystems() {
             (std::filesystem::path(dir) / LocalGameService::kFileName).string()));
     else
         engine_->addSystem(LocalGameService::openMemory());
+    // Adverts of the game's own; a run can decide how every advert ends.
+    LocalAdService::Config ads;
+    ads.placements = AdSettings::shipped().placements;
+    if (options_.adResult == "finished") ads.outcome = LocalAdService::Outcome::Finished;
+    if (options_.adResult == "skipped") ads.outcome = LocalAdService::Outcome::Skipped;
+    if (options_.adResult == "failed") ads.outcome = LocalAdService::Outcome::Failed;
+    auto& adService = engine_->addSystem(std::make_unique<LocalAdService>(ads));
     addStateWriter([](nlohmann::json& s) { s["gameService"] = PlayGamesManager::stateJson(); });
-    addStateWriter([this](nlohmann::json& s) {
-        if (engine_->scenes().current() == "Scene") s["battle"] = battleStateJson(engine_->scene());
+    addStateWriter([&adService](nlohmann::json& s) {
+        using R = LocalAdService::ShowResult;
+        s["ads"] = {{"initialized", adService.initialized()},
+                    {"gameId", adService.gameId()},
+                    {"testMode", adService.testMode()},
+                    {"finished", adService.finishedCount(R::Finished)},
+                    {"skipped", adService.finishedCount(R::Skipped)},
+                    {"failed", adService.finishedCount(R::Failed)}};
     });
+    addStateWriter([this](nlohmann::json& s) {
+        const std::string& name = engine_->scenes().current();
+        if (name != "Scene" && name != "Rush") return;
+        Scene& scene = engine_->scene();
+        SceneObject* results = scene.findWithTag("ContinueButton");
+        ContinueButton* button = results ? results->get<ContinueButton>() : nullptr;
+        s["results"] = button ? button->stateJson() : nlohmann::json{{"shown", false}};
+        s["secondChance"] = SecondChanceButton::stateJson(scene);
+    });
+    addStateWriter([this](nlohmann::json& s) {
+        const std::string& scene = engine_->scenes().current();
+        if (scene == "Scene" || scene == "Rush") s["battle"] = battleStateJson(engine_->scene());
+    });
+    addStateWriter(
+        [this](nlohmann::json& s) { s["menu"] = MenuPage::stateJson(engine_->scene()); });
     addStateWriter([this](nlohmann::json& s) {
         if (engine_->scenes().current() != "Scene") return;
         if (SceneObject* holder = engine_->scene().findWithTag("rushController"))
             if (auto* campaign = holder->get<campaignLevelController>())
                 s["battle"]["campaign"] = campaign->stateJson();
+        for (SceneObject* root : engine_->scene().roots())
+            if (auto* dm = root->get<DeathmatchLevelController>(); dm && root->activeInHierarchy())
+                s["battle"]["deathmatch"] = dm->stateJson();
+    });
+    addStateWriter([this](nlohmann::json& s) {
+        if (engine_->scenes().current() != "Rush") return;
+        for (SceneObject* root : engine_->scene().roots())
+            if (auto* rush = root->get<RCONTROL>()) s["battle"]["rush"] = rush->stateJson();
     });
 
     engine_->addSystem(std::make_unique<StoreSystem>(*store_));

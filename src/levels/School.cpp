@@ -6,7 +6,7 @@
 #include "enemies/Enemy.h"
 #include "enemies/EnemyLinks.h"
 #include "levels/DefectManager.h"
-#include "platform/device/Device.h"
+#include "levels/SecondChanceButton.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -15,13 +15,6 @@
 #include "services/AudioManager.h"
 #include "state/CameraFollow.h"
 #include "state/PlayerController.h"
-
-// The second-chance panel's buttons give the controls back when the school is
-// repaired; until that panel exists the repair simply leaves them as they are.
-#if __has_include("levels/SecondChanceButton.h")
-#include "levels/SecondChanceButton.h"
-#define PB_SCHOOL_HAS_SECOND_CHANCE_BUTTON 1
-#endif
 
 namespace pb {
 namespace {
@@ -33,20 +26,6 @@ bool isCampaign() {
 Enemy* enemyOn(SceneObject& logic) {
     return logic.get<Enemy>();
 }
-
-#ifdef PB_SCHOOL_HAS_SECOND_CHANCE_BUTTON
-// The panel's buttons share one component; asking one of them is enough.
-template <class Button>
-void giveControlsBack(SceneObject& holder) {
-    if constexpr (requires(Button & b) { b.ManageCols(true); }) {
-        if (auto* button = holder.getInChildren<Button>(true)) button->ManageCols(true);
-    }
-}
-template <class Button>
-void forgetAgreement() {
-    if constexpr (requires { Button::agreedToWatchAd = false; }) Button::agreedToWatchAd = false;
-}
-#endif
 
 // Schools whose name is none of the three keep their health here, so that
 // they still work but touch no shared value.
@@ -127,7 +106,8 @@ void School::onFrame() {
 
 void School::takeDamage(float amount) {
     // A fallen school keeps its 0: nothing more can be taken from a ruin.
-    if (!canBeDamaged_ || destroyed) return;
+    // While the second chance is offered the battle stands still.
+    if (!canBeDamaged_ || destroyed || SecondChanceButton::OfferOpen(scene())) return;
     health() -= amount;
     if (DefectManager* d = defects()) d->ChangeAppearence(health() * 100);
     showOnBar();
@@ -141,10 +121,7 @@ void School::CheckForDeath() {
         DestroyLeftOrRight();
         return;
     }
-    if (Device::networkReachable() && !PlayerController::HealedByWatchingAd && isCampaign()) {
-        if (SceneObject* panel = secondChancePanel()) panel->setActive(true);
-        return;
-    }
+    if (SecondChanceButton::Offer(scene(), SecondChanceButton::Subject::School)) return;
     DestroyCenter();
 }
 
@@ -191,10 +168,8 @@ void School::DestroyCenter() {
 }
 
 void School::ReviveSchool() {
-#ifdef PB_SCHOOL_HAS_SECOND_CHANCE_BUTTON
-    if (SceneObject* holder = object().scene().findWithTag("Secondchance"))
-        giveControlsBack<SecondChanceButton>(*holder);
-#endif
+    if (SecondChanceButton* button = SecondChanceButton::WatchButton(scene()))
+        button->ManageCols(true);
     if (AudioManager::instance) AudioManager::instance->UnPauseAllSounds();
     if (SceneObject* panel = secondChancePanel()) panel->setActive(false);
 
@@ -213,9 +188,7 @@ void School::ReviveSchool() {
         }
     }
 
-#ifdef PB_SCHOOL_HAS_SECOND_CHANCE_BUTTON
-    forgetAgreement<SecondChanceButton>();
-#endif
+    SecondChanceButton::agreedToWatchAd = false;
     PlayerController::centerHP = kRevivedHealth;
     if (!particleCenter.empty()) engine().templates().spawn(particleCenter, transform().position());
     if (DefectManager* d = defects()) d->StopAllFires();

@@ -72,7 +72,10 @@ void PlayerController::checkStoredChoices() {
     // stored, so every part of the battle reads the same choice.
     std::string mode = Prefs::getString("currentMode");
     if (mode != "Campaign" && mode != "Deathmatch") {
-        Log::error("Unknown mode \"" + mode + "\": playing Campaign");
+        // No mode stored yet (a battle started before the film or a mode
+        // button) is the campaign too, and nothing to report.
+        if (Prefs::hasKey("currentMode"))
+            Log::error("Unknown mode \"" + mode + "\": playing Campaign");
         Prefs::setString("currentMode", "Campaign");
     }
     int bus = Prefs::getInt("currentModel");
