@@ -142,13 +142,13 @@ TEST(ContinueButton, ContinueLeadsToTheNextLevelAndAfterLevelFortyBackToTheMenu)
         w->click("Continue");
         w->step(0.3);
         EXPECT_EQ(w->prefs().getInt("currentLevel"), c.levelAfter);
-        EXPECT_FALSE(w->engine().quitRequested()) << "the fade comes first";
+        EXPECT_EQ(w->scene().name(), "Scene") << "the fade comes first";
         w->step(0.4);
         if (c.to == "Menu") {
             // The one way out of a battle, to the menu.
-            EXPECT_TRUE(w->engine().quitRequested());
+            EXPECT_EQ(w->scene().name(), "Menu");
         } else {
-            EXPECT_FALSE(w->engine().quitRequested());
+            EXPECT_EQ(w->scene().name(), "Scene");
             EXPECT_FALSE(PlayerController::Won) << "a new battle has started";
             EXPECT_EQ(w->scene().findWithTag("ContinueButton")->get<ContinueButton>()->record.shown,
                       false);
