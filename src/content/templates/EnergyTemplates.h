@@ -19,7 +19,7 @@ class SceneObject;
 // The tuning of the sputniks, their energy coins and the battle's item and
 // ability buttons, from data/energy.json, each value checked.
 struct EnergyTuning {
-    std::vector<Vec2> places{{-12.2f, 2.75f}, {-5.f, 3.05f}, {0.6f, 2.75f}};
+    std::vector<Vec2> places{{-12.2f, 2.7f}, {-5.f, 2.7f}, {0.6f, 2.7f}};
     float sputnikScale = 1.1f;
     float bobHeight = 0.12f, bobSeconds = 2.6f, blinkSeconds = 1.1f;
     std::vector<std::pair<Color, Vec2>> lights;
