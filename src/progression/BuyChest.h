@@ -12,6 +12,8 @@ namespace pb {
 class BuyChest : public Component {
   public:
     std::string ChestName;  // the preference key counting this chest kind
+    // An advert is ready to fill the empty chest.
+    bool isReadyToWatchAd = false;
     // The chest advert was asked for (tested before the second chance's).
     static inline bool agreedToWatchAd = false;
 

@@ -9,6 +9,10 @@ namespace pb {
 class UpgradeButton : public Component {
   public:
     static inline bool currentPageIsUpgrade = false;
+    // The bus whose pages are open (the abilities tab shows its abilities).
+    static inline int currentBusIndex = 0;
+    // A button at its top level cannot be pressed, and stays off.
+    bool isClickable = true;
 
     void onStart() override { currentPageIsUpgrade = false; }
 };
