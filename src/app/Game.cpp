@@ -15,6 +15,7 @@
 #include "levels/SecondChanceButton.h"
 #include "levels/campaignLevelController.h"
 #include "menus/MenuPage.h"
+#include "progression/ShopRules.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/Device.h"
 #include "platform/device/Haptics.h"
@@ -169,6 +170,7 @@ void Game::addSystems() {
     });
     addStateWriter(
         [this](nlohmann::json& s) { s["menu"] = MenuPage::stateJson(engine_->scene()); });
+    addStateWriter([](nlohmann::json& s) { s["shop"] = shop::stateJson(); });
     addStateWriter([this](nlohmann::json& s) {
         if (engine_->scenes().current() != "Scene") return;
         if (SceneObject* holder = engine_->scene().findWithTag("rushController"))
