@@ -368,7 +368,7 @@ SceneObject& buildBusPage(Scene& s) {
     Button& up =
         plainButton(s, buttons.object(), "UpgradeButton", "", "ui/button", {250, -228}, {220, 124});
     up.object().tag = "UpgradeButton";
-    label(s, up.object(), "Text", "UPGRADE", 40, {0, 6}, {200, 90});
+    label(s, up.object(), "Text", "UPGRADE", 34, {0, 6}, {200, 90});
     auto& upgrade = up.object().add<UpgradeButton>();
 
     auto& skin = button.add<BuySkin>();
@@ -397,8 +397,9 @@ RectTransform& prizeRoot(Scene& s, const std::string& name, Vec2 at) {
     rt.setAnchoredPosition(at);
     auto& clips = o.add<ClipPlayer>();
     auto pop = std::make_shared<AnimationClip>("PrizePop", 1.0f);
-    pop->curve("", P::ScaleX, {{0, 0}, {0.55f, 0}, {0.8f, 1.15f}, {1.0f, 1}}, I::Smooth);
-    pop->curve("", P::ScaleY, {{0, 0}, {0.55f, 0}, {0.8f, 1.15f}, {1.0f, 1}}, I::Smooth);
+    // Never from 0: a text drawn at no size at all is no text.
+    pop->curve("", P::ScaleX, {{0, 0.05f}, {0.55f, 0.05f}, {0.8f, 1.15f}, {1.0f, 1}}, I::Smooth);
+    pop->curve("", P::ScaleY, {{0, 0.05f}, {0.55f, 0.05f}, {0.8f, 1.15f}, {1.0f, 1}}, I::Smooth);
     clips.addClip(pop);
     return rt;
 }
@@ -423,18 +424,18 @@ SceneObject& upgradePrize(Scene& s, int parameter) {
     SceneObject& o = rt.object();
     // Children in the order the chest reads them: the bus goes under [1], [2]
     // is the level bar's fill, [6] the amount.
-    colourRect(s, o, "BarBack", Color::hex("#0b1120ff"), {0.5f, 0.5f}, {0, -110}, {528, 44});
-    RectTransform& bus = menuui::group(s, o, "Bus", {0.5f, 0.5f}, {0, 60}, {10, 10});
+    colourRect(s, o, "BarBack", Color::hex("#0b1120ff"), {0.5f, 0.5f}, {0, -140}, {528, 44});
+    RectTransform& bus = menuui::group(s, o, "Bus", {0.5f, 0.5f}, {-40, 70}, {10, 10});
     bus.setPivot({0.5f, 0.5f});
-    UiImage& fill = colourRect(s, o, "BarFill", kAccent, {0.5f, 0.5f}, {0, -110}, {520, 36});
+    UiImage& fill = colourRect(s, o, "BarFill", kAccent, {0.5f, 0.5f}, {0, -140}, {520, 36});
     fill.type = UiImage::Type::Filled;
     fill.fillAmount = 0;
-    label(s, o, "Name", std::string(shop::kParameters[static_cast<size_t>(parameter)]), 56,
-          {0, -164}, {600, 70});
-    Text& hint = label(s, o, "Hint", "LEVELS", 30, {300, -110}, {140, 50});
-    hint.color = Color{1, 1, 1, 0.7f};
-    label(s, o, "Caption", "UPGRADE", 36, {-300, -110}, {160, 50}).color = Color{1, 1, 1, 0.7f};
-    Text& amount = label(s, o, "Amount", "", 84, {230, 70}, {220, 110});
+    label(s, o, "Name", std::string(shop::kParameters[static_cast<size_t>(parameter)]), 52,
+          {0, -84}, {600, 64});
+    // The top of the bar is level 25.
+    picture(s, o, "Top", "ui/star-filled", {292, -140}, {56, 56});
+    label(s, o, "TopLevel", "25", 26, {292, -142}, {56, 40});
+    Text& amount = label(s, o, "Amount", "", 84, {200, 60}, {220, 110});
     amount.color = kGreen;
     return o;
 }
@@ -591,8 +592,8 @@ void buildUpgradePage(Scene& s, SceneObject& root) {
         menuui::label(s, point.object(), "Name", "", 58, {0.5f, 1}, {0, -48}, {440, 80});
     busName.object().tag = "UpgradeBusName";
     RectTransform& model =
-        menuui::group(s, point.object(), "Model", {0.5f, 0.5f}, {0, -40}, {10, 10});
-    model.setLocalScale({0.85f, 0.85f});
+        menuui::group(s, point.object(), "Model", {0.5f, 0.5f}, {0, -80}, {10, 10});
+    model.setLocalScale({0.8f, 0.8f});
     model.setPivot({0.5f, 0.5f});
 
     RectTransform& stats = slidingPart(s, p, "UpgradeStats", "UpgradeStatistics", {240, 0},
@@ -640,11 +641,11 @@ void buildChestWindow(Scene& s, SceneObject& root) {
     content.add<MenuPage>("Chest", true);
     UiImage& dim = UiBuilder::stretched(s, content, "Dim").object().add<UiImage>();
     dim.color = Color{0.04f, 0.05f, 0.1f, 0.78f};
-    UiImage& rays = picture(s, content, "Rays", "effects/glow", {0, 10}, {1100, 900});
-    rays.color = Color{1, 0.85f, 0.45f, 0.45f};
     RectTransform& card = menuui::group(s, content, "Card", {0.5f, 0.5f}, {0, 0}, {900, 660});
     card.setPivot({0.5f, 0.5f});
     panelBack(s, card.object());
+    UiImage& shine = picture(s, card.object(), "Shine", "effects/glow", {0, 10}, {700, 500});
+    shine.color = Color{1, 0.85f, 0.45f, 0.35f};
     Text& title = menuui::label(s, content, "Title", "", 84, {0.5f, 0.5f}, {0, 250}, {860, 110});
     title.color = kAccent;
     UiImage& chest = picture(s, content, "Chest", "ui/chest-ordinary", {0, 0}, {300, 240});
@@ -652,7 +653,7 @@ void buildChestWindow(Scene& s, SceneObject& root) {
     RectTransform& fountainAt =
         menuui::group(s, content, "Fountain", {0.5f, 0.5f}, {0, -60}, {10, 10});
     auto& fountain = fountainAt.object().add<UiParticles>();
-    fountain.sprite = "effects/coin";
+    fountain.sprite = "ui/icon-coin";
     fountain.count = 36;
     fountain.minSpeed = 600;
     fountain.maxSpeed = 1200;
@@ -702,9 +703,8 @@ void buildChestWindow(Scene& s, SceneObject& root) {
     open->curve("Chest", P::ScaleX, {{0, 0.8f}, {0.5f, 1.1f}, {0.7f, 1.6f}}, I::Smooth);
     open->curve("Chest", P::ScaleY, {{0, 0.8f}, {0.5f, 1.1f}, {0.7f, 1.6f}}, I::Smooth);
     open->custom("Chest", "alpha", {{0, 1}, {0.5f, 1}, {0.7f, 0}});
-    open->curve("Rays", P::RotationZ, {{0, 0}, {1, 40}});
-    open->curve("Title", P::ScaleX, {{0, 0}, {0.55f, 0}, {0.75f, 1.2f}, {0.9f, 1}}, I::Smooth);
-    open->curve("Title", P::ScaleY, {{0, 0}, {0.55f, 0}, {0.75f, 1.2f}, {0.9f, 1}}, I::Smooth);
+    open->curve("Title", P::ScaleX, {{0, 0.05f}, {0.55f, 0.05f}, {0.75f, 1.2f}, {0.9f, 1}}, I::Smooth);
+    open->curve("Title", P::ScaleY, {{0, 0.05f}, {0.55f, 0.05f}, {0.75f, 1.2f}, {0.9f, 1}}, I::Smooth);
     clips.addClip(open);
     clips.setDefaultClip("ChestOpen");
     dim.object().add<GraphicAlpha>();
