@@ -1,32 +1,46 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
 #include "platform/engine/SceneObject.h"
 
 namespace pb {
 
-// The grenade launcher of bus 4. For now it serves the bus shown in the main
-// menu: a volley is four blasts of radius 2 under the launcher, a quarter of
-// a second apart, each pushed randomly left or right. The battle's grenades
-// (bodies, the shared explosion, the alterations) build on this.
+// The blaster bus's grenade launcher: each shot is a burst of grenades, each
+// pushed randomly left or right as it leaves. Four grenades, seven in a
+// quicker burst, or three green wild-fire grenades whose blasts set the
+// ground alight. The shop's demo bus in the main menu fires it too: there
+// every grenade has radius 2.
 class Blasters : public Component {
   public:
-    // Scene data.
-    std::string explosion = "BombExplosion";  // what a grenade looks like going off
-    ObjectRef Bus;
-    float fallDistance = 2.2f;  // how far under the launcher a grenade lands
-    float explosionRadius = 2;  // every menu grenade's
-    int number = 0;             // grenades thrown
+    // Template data.
+    std::string grenadePrefab1, grenadePrefab2, grenadePrefabGreen;
+    ObjectRef Bus;  // BusController in battle, BusMenu in the main menu
+    // Run time.
+    ObjectRef curGrenade;
+    int number = 0;
 
     void Shoot();
-    // A sideways push: 2.5 to 5 either way.
+    void ShootMore();
+    void ShootWildFire();
+    Routine IShoot();
+    Routine IShootMore();
+    Routine IShootWILDFIRE();
+    void ShootGrenade();
+    void ShootWildFireGrenade();
     static float GetX();
 
+    static constexpr float kFirstAfter = 0.5f;
+    static constexpr float kGrenadeMass = 0.3f;
+    static constexpr float kMenuRadius = 2;
+
   private:
-    Routine IShoot();
-    void ShootGrenade(float push);
+    Routine burst(bool wild, std::vector<float> intervals);
+    SceneObject* thrown(const std::string& prefab, const char* name);
+    float radius() const;
 };
 
 }  // namespace pb

@@ -114,6 +114,9 @@ SceneObject& buildMenuBus(Scene& s, SceneObject& camera, BusMenu*& busMenu) {
     SceneObject& launcher = s.create("Launcher", &swing);
     launcher.transform().setLocalPosition({0.3f, -3.6f, 0});
     auto& blasters = launcher.add<Blasters>();
+    blasters.grenadePrefab1 = "GRENADE";
+    blasters.grenadePrefab2 = "GRENADE Round";
+    blasters.grenadePrefabGreen = "GRENWILD";
     blasters.Bus = &holder;
     busMenu->blastersManager = &launcher;
     // Three groups of enemies on the street below; the showcase blows one up.
@@ -129,10 +132,14 @@ SceneObject& buildMenuBus(Scene& s, SceneObject& camera, BusMenu*& busMenu) {
             const Layout* who = Layout::shared(kinds[(g + i) % 3]);
             if (!who) continue;
             SceneObject& enemy = who->build(s, &group);
-            enemy.transform().setLocalPosition({x, L().number("menuBus.streetY", -4.4f), 0});
+            enemy.transform().setLocalPosition({x, L().number("menuBus.streetY", -5.2f), 0});
         }
     }
     busMenu->CombinationsOfEnemies = &groups;
+    // The street the grenades land on (its name holds "line", as in battle).
+    SceneObject& ground = s.create("GroundlineBody");
+    ground.transform().setPosition({-2.5f, -5.6f, 0});
+    ground.add<BoxCollider>(Vec2{80, 2});
     return holder;
 }
 
