@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 
+#include "content/Controls.h"
 #include "content/Services.h"
 #include "content/scenes/MenuWidgets.h"
 #include "content/scenes/ShopPages.h"
@@ -22,7 +23,6 @@
 #include "menus/SnapScrolling.h"
 #include "menus/SnapScrollingModes.h"
 #include "platform/engine/Engine.h"
-#include "content/Controls.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
@@ -43,12 +43,12 @@
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiImage.h"
 #include "progression/BusMenu.h"
-#include "weapons/Blasters.h"
-#include "weapons/BoxCheck.h"
 #include "scenery/MenuTownDrift.h"
 #include "services/LeaderboardButton.h"
 #include "tutorial/FilmController.h"
 #include "tutorial/IntroController.h"
+#include "weapons/Blasters.h"
+#include "weapons/BoxCheck.h"
 
 namespace pb {
 namespace {

@@ -703,8 +703,10 @@ void buildChestWindow(Scene& s, SceneObject& root) {
     open->curve("Chest", P::ScaleX, {{0, 0.8f}, {0.5f, 1.1f}, {0.7f, 1.6f}}, I::Smooth);
     open->curve("Chest", P::ScaleY, {{0, 0.8f}, {0.5f, 1.1f}, {0.7f, 1.6f}}, I::Smooth);
     open->custom("Chest", "alpha", {{0, 1}, {0.5f, 1}, {0.7f, 0}});
-    open->curve("Title", P::ScaleX, {{0, 0.05f}, {0.55f, 0.05f}, {0.75f, 1.2f}, {0.9f, 1}}, I::Smooth);
-    open->curve("Title", P::ScaleY, {{0, 0.05f}, {0.55f, 0.05f}, {0.75f, 1.2f}, {0.9f, 1}}, I::Smooth);
+    open->curve("Title", P::ScaleX, {{0, 0.05f}, {0.55f, 0.05f}, {0.75f, 1.2f}, {0.9f, 1}},
+                I::Smooth);
+    open->curve("Title", P::ScaleY, {{0, 0.05f}, {0.55f, 0.05f}, {0.75f, 1.2f}, {0.9f, 1}},
+                I::Smooth);
     clips.addClip(open);
     clips.setDefaultClip("ChestOpen");
     dim.object().add<GraphicAlpha>();
