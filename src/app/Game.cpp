@@ -6,6 +6,7 @@
 #include <chrono>
 #include <fstream>
 
+#include "abilities/EnergyState.h"
 #include "app/Pilot.h"
 #include "content/AdSettings.h"
 #include "content/Content.h"
@@ -171,6 +172,11 @@ void Game::addSystems() {
     addStateWriter([this](nlohmann::json& s) {
         const std::string& scene = engine_->scenes().current();
         if (scene == "Scene" || scene == "Rush") s["battle"] = battleStateJson(engine_->scene());
+    });
+    addStateWriter([this](nlohmann::json& s) {
+        if (engine_->scenes().current() != "Scene") return;
+        s["energy"] = energyStateJson(engine_->scene());
+        s["abilities"] = abilitiesStateJson(engine_->scene());
     });
     addStateWriter(
         [this](nlohmann::json& s) { s["menu"] = MenuPage::stateJson(engine_->scene()); });
