@@ -32,6 +32,7 @@
 #include "platform/services/LocalGameService.h"
 #include "platform/store/StoreSystem.h"
 #include "platform/ui/UISystem.h"
+#include "progression/ShopRules.h"
 #include "services/PlayGamesManager.h"
 #include "state/BattleState.h"
 #include "state/FirstRun.h"
@@ -179,6 +180,7 @@ void Game::addSystems() {
     });
     addStateWriter(
         [this](nlohmann::json& s) { s["menu"] = MenuPage::stateJson(engine_->scene()); });
+    addStateWriter([](nlohmann::json& s) { s["shop"] = shop::stateJson(); });
     addStateWriter([this](nlohmann::json& s) {
         if (engine_->scenes().current() != "Scene") return;
         if (SceneObject* holder = engine_->scene().findWithTag("rushController"))
