@@ -168,6 +168,11 @@ std::string skeletonName(const std::string& layoutName) {
     return layoutName;
 }
 
+ClipRef enemyClip(const Rig& rig, const EnemyTuning& tuning, const std::string& clip,
+                  const std::string& name, float seconds, bool loop) {
+    return keyedClip(rig, tuning.clip(clip), name.c_str(), seconds, loop);
+}
+
 ControllerRef enemyAnimations(const Rig& rig, const EnemyTuning& tuning,
                               const EnemyTuning::Kind& kind, const EnemyTuning::Animations& set) {
     EnemyTuning::Gait gait = kind.gait;
