@@ -244,6 +244,7 @@ void campaignLevelController::CreateEnemy(int num) {
     SceneObject* enemy = engine().templates().spawn(*name, at, euler);
     if (!enemy) return;
     if (!left) enemy->name += "Right";
+    ++spawnedByKind_[*name];
 
     LevelOrganizer* organizer = levelOrganizer.get();
     int band = organizer ? organizer->overallAmountOfEnemies * kDrawOrderBand : 0;
@@ -258,6 +259,7 @@ nlohmann::json campaignLevelController::stateJson() const {
     const LevelInfo* l = level();
     c["level"] = Prefs::getInt("currentLevel");
     c["enemiesSpawned"] = organizer ? organizer->overallAmountOfEnemies : 0;
+    c["spawnedByKind"] = spawnedByKind_;
     c["ordinarySpawned"] = organizer ? organizer->currentAmountOfEnemiesOrdinary : 0;
     c["ordinaryRequired"] = l ? l->requiredAmountOfEnemiesOrdinary : 0;
     c["enemiesAlive"] = aliveEnemies();

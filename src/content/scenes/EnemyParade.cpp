@@ -80,6 +80,7 @@ void buildParade(Scene& s, ContentKit& kit) {
         E{0.0f, "EnemyStandart", false, kNever},
         E{0.4f, "EnemyStandart", true, kNever},
         E{1.0f, "EnemyBig", false, kNever},
+        E{1.6f, "EnemyHimichka", true, kNever},
         E{2.0f, "EnemyStandart", false, -9.5f, true, true, true},
         E{3.0f, "EnemyStandart", true, 5.2f, false, true, false},
         E{4.0f, "SchoolBoy", false, -8.5f},

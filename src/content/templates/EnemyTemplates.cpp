@@ -3,9 +3,11 @@
 #include "content/templates/enemies/BigEnemy.h"
 #include "content/templates/enemies/EnemyEffects.h"
 #include "content/templates/enemies/EnemyKit.h"
+#include "content/templates/enemies/HimichkaEnemy.h"
 #include "content/templates/enemies/PupilEnemies.h"
 #include "content/templates/enemies/StandartEnemy.h"
 #include "enemies/EnemyBigController.h"
+#include "enemies/EnemyHimichkaController.h"
 #include "enemies/EnemySchoolBoyController.h"
 #include "enemies/EnemySchoolBoyFatController.h"
 #include "enemies/EnemyStandartController.h"
@@ -23,8 +25,10 @@ void registerEnemyTemplates(Engine& engine, const std::shared_ptr<ContentKit>& c
     addEnemyKind<EnemyBigController>(
         engine, kit, "EnemyBig", finishBig,
         [](SceneObject& root) -> PartsOfEnemy& { return root.add<PartsOfEnemyBig>(); });
+    addEnemyKind<EnemyHimichkaController>(engine, kit, "EnemyHimichka", finishHimichka);
     registerEnemyEffects(engine, kit);
     registerBigEffects(engine, kit);
+    registerHimichkaEffects(engine, kit);
 }
 
 }  // namespace pb

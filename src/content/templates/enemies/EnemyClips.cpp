@@ -178,7 +178,7 @@ ControllerRef enemyAnimations(const Rig& rig, const EnemyTuning& tuning,
     EnemyTuning::Gait gait = kind.gait;
     gait.weaponInLeft = set.weaponInLeft;
     auto c = std::make_shared<AnimatorController>();
-    c->boolean("damage").trigger("win").trigger("explode");
+    c->boolean("damage").trigger("win").trigger("explode").trigger("test");
     c->state("walk", walkClip(rig, gait));
     c->state("hit", keyedClip(rig, tuning.clip(set.hit), "hit", set.hitSeconds, true));
     c->state("win", keyedClip(rig, tuning.clip(set.win), "win", set.winSeconds, true));
@@ -188,6 +188,8 @@ ControllerRef enemyAnimations(const Rig& rig, const EnemyTuning& tuning,
     c->transition("hit", "walk").when("damage", false);
     c->fromAnyState("win").whenTrigger("win");
     c->fromAnyState("explode").whenTrigger("explode");
+    // The thrown attack of the kinds that hit from afar starts the hit over.
+    c->fromAnyState("hit").whenTrigger("test");
     return c;
 }
 
