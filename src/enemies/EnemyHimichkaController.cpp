@@ -17,10 +17,10 @@ namespace pb {
 
 void EnemyHimichkaController::onCreate() {
     // Each one reaches a little differently far.
-    float r = Random::range(0.f, kReachDrawMax);
+    float r = Random::range(0.f, reachDraw);
     if (BoxCollider* box = triggerCollider.get()) {
-        box->setOffset({r + kReachOffset, box->offset().y});
-        box->setSize({2 * r + kReachWidth, box->size().y});
+        box->setOffset({r + reachAhead, box->offset().y});
+        box->setSize({2 * r + reachSpan, box->size().y});
     }
     Enemy::onCreate();
 }

@@ -23,6 +23,10 @@ class EnemyHimichkaController : public Enemy {
     bool keepPoisonAttached = false;
     int attacktimes = 0;
     RoutineId routine{};
+    // How her reach is drawn: x offset r + reachAhead and width 2r + reachSpan
+    // for r in [0, reachDraw], so that its near end stays put. The battle
+    // tunes them to the width of its street (tuning "throwReach").
+    float reachAhead = kReachOffset, reachSpan = kReachWidth, reachDraw = kReachDrawMax;
 
     bool FinishedDamaging() const { return finishedDamaging; }
     void setFinishedDamaging(bool v) { finishedDamaging = v; }

@@ -30,12 +30,12 @@ int flasksIn(pb::Scene& s) {
 
 TEST(EnemyHimichka, ThrowsAFlaskEveryFourSecondsFromAfar) {
     EnemyWorld w;
-    pb::DamageDummy& c = school(w, "Center", 12);
+    pb::DamageDummy& c = school(w, "Center", 5.5f);
     auto* root = w.spawn("EnemyHimichka", 0);
     auto* e = EnemyWorld::logic<EnemyHimichkaController>(root);
     ASSERT_NE(e, nullptr);
     w.world().frames(3);
-    // Her reach meets a school twelve units away: she stops at once.
+    // Her reach meets a school five and a half units away: she stops at once.
     EXPECT_EQ(e->TargetToDamage(), &c.object());
     EXPECT_TRUE(e->isDamaging);
     EXPECT_EQ(e->speed, 0);
@@ -52,13 +52,13 @@ TEST(EnemyHimichka, ThrowsAFlaskEveryFourSecondsFromAfar) {
 
 TEST(EnemyHimichka, TheFlaskBreaksOnTheFirstSchoolOrBoxItPasses) {
     EnemyWorld w;
-    pb::DamageDummy& far = school(w, "Center", 12);
+    pb::DamageDummy& far = school(w, "Center", 5.5f);
     auto* root = w.spawn("EnemyHimichka", 0);
     auto* e = EnemyWorld::logic<EnemyHimichkaController>(root);
     w.world().frames(3);
     ASSERT_EQ(e->TargetToDamage(), &far.object());
     // A box stands up in the flask's way once she has chosen her target.
-    pb::DamageDummy& box = w.wall(5, true, 1);
+    pb::DamageDummy& box = w.wall(2.5f, true, 1);
     box.object().name = "box1";
     w.step(4.5);
     EXPECT_EQ(box.hits, 1);
@@ -79,7 +79,7 @@ TEST(EnemyHimichka, ASideSchoolFallingShrinksHerReach) {
     for (const char* name : {"Left", "Right", "Center"}) {
         SCOPED_TRACE(name);
         EnemyWorld w;
-        pb::DamageDummy& s = school(w, name, 12);
+        pb::DamageDummy& s = school(w, name, 5.5f);
         auto* e = EnemyWorld::logic<EnemyHimichkaController>(w.spawn("EnemyHimichka", 0));
         w.world().frames(3);
         ASSERT_EQ(e->TargetToDamage(), &s.object());
@@ -96,7 +96,7 @@ TEST(EnemyHimichka, ASideSchoolFallingShrinksHerReach) {
 
 TEST(EnemyHimichka, StoppingWhileHoldingDestroysTheFlaskUnthrown) {
     EnemyWorld w;
-    pb::DamageDummy& c = school(w, "Center", 12);
+    pb::DamageDummy& c = school(w, "Center", 5.5f);
     auto* e = EnemyWorld::logic<EnemyHimichkaController>(w.spawn("EnemyHimichka", 0));
     w.step(1.5);
     ASSERT_EQ(flasksIn(w.scene()), 1);

@@ -83,6 +83,7 @@ void buildParade(Scene& s, ContentKit& kit) {
         E{1.6f, "EnemyHimichka", true, kNever},
         E{2.0f, "EnemyStandart", false, -9.5f, true, true, true},
         E{3.0f, "EnemyStandart", true, 5.2f, false, true, false},
+        E{3.5f, "EnemyFizik", false, kNever},
         E{4.0f, "SchoolBoy", false, -8.5f},
         E{5.0f, "SchoolBoyFat", true, kNever},
         E{6.5f, "EnemyStandart", false, -10.5f, true, true, false},

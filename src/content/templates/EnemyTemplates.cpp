@@ -3,10 +3,12 @@
 #include "content/templates/enemies/BigEnemy.h"
 #include "content/templates/enemies/EnemyEffects.h"
 #include "content/templates/enemies/EnemyKit.h"
+#include "content/templates/enemies/FizikEnemy.h"
 #include "content/templates/enemies/HimichkaEnemy.h"
 #include "content/templates/enemies/PupilEnemies.h"
 #include "content/templates/enemies/StandartEnemy.h"
 #include "enemies/EnemyBigController.h"
+#include "enemies/EnemyFizikController.h"
 #include "enemies/EnemyHimichkaController.h"
 #include "enemies/EnemySchoolBoyController.h"
 #include "enemies/EnemySchoolBoyFatController.h"
@@ -26,9 +28,11 @@ void registerEnemyTemplates(Engine& engine, const std::shared_ptr<ContentKit>& c
         engine, kit, "EnemyBig", finishBig,
         [](SceneObject& root) -> PartsOfEnemy& { return root.add<PartsOfEnemyBig>(); });
     addEnemyKind<EnemyHimichkaController>(engine, kit, "EnemyHimichka", finishHimichka);
+    addEnemyKind<EnemyFizikController>(engine, kit, "EnemyFizik", finishFizik);
     registerEnemyEffects(engine, kit);
     registerBigEffects(engine, kit);
     registerHimichkaEffects(engine, kit);
+    registerFizikEffects(engine, kit);
 }
 
 }  // namespace pb

@@ -88,8 +88,9 @@ void registerBigEffects(Engine& engine, const std::shared_ptr<EnemyKit>& kit) {
     t.add("MinigunBullet", [kit](Scene& s) -> SceneObject& {
         const Tuning& b = kit->tuning().kind("EnemyBig").block.at("bullet");
         // Named for what it is: the defence boxes know minigun fire by it.
+        // Bombs pass through it, or a stream of bullets would shield him.
         SceneObject& o = s.create("MINIGUN");
-        o.setLayer(kit->content().layer("IgnorePlayerAndEnemy"));
+        o.setLayer(kit->content().layer("IgnorePlayerAndEnemyAndBomb"));
         o.add<SpriteRenderer>("weapons/minigun-bullet").setOrderInLayer(600);
         auto& body = o.add<Body>(BodyType::Kinematic);
         (void)body;

@@ -190,6 +190,12 @@ ControllerRef enemyAnimations(const Rig& rig, const EnemyTuning& tuning,
     c->fromAnyState("explode").whenTrigger("explode");
     // The thrown attack of the kinds that hit from afar starts the hit over.
     c->fromAnyState("hit").whenTrigger("test");
+    if (!set.start.empty()) {
+        c->trigger("start");
+        c->state("start", keyedClip(rig, tuning.clip(set.start), "start", set.startSeconds, false));
+        c->fromAnyState("start").whenTrigger("start");
+        c->transition("start", "walk").afterExitTime(1);
+    }
     return c;
 }
 

@@ -16,6 +16,10 @@ namespace pb {
 void finishHimichka(BuiltEnemy& e, EnemyHimichkaController& c) {
     c.triggerCollider = e.logic->get<BoxCollider>();
     c.poisonPrefab = "PoisonFlask";
+    const Tuning& reach = e.kind->block.at("throwReach");
+    c.reachAhead = reach.number("ahead", c.reachAhead, {0, 100});
+    c.reachSpan = reach.number("span", c.reachSpan, {0.1, 200});
+    c.reachDraw = reach.number("draw", c.reachDraw, {0, 50});
     Scene& s = e.root->scene();
     ContentKit& content = e.kit->content();
     const Tuning& t = e.kind->block.at("effects");
@@ -46,7 +50,8 @@ void registerHimichkaEffects(Engine& engine, const std::shared_ptr<EnemyKit>& ki
     t.add("PoisonFlask", [kit](Scene& s) -> SceneObject& {
         const Tuning& f = kit->tuning().kind("EnemyHimichka").block.at("flask");
         SceneObject& o = s.create("PoisonFlask");
-        o.setLayer(kit->content().layer("IgnorePlayerAndEnemy"));
+        // Bombs pass it by; it lands on the street if it misses.
+        o.setLayer(kit->content().layer("IgnorePlayerAndEnemyAndBomb"));
         o.add<SpriteRenderer>("weapons/poison-flask").setOrderInLayer(700);
         // Held in her hand until she throws it.
         auto& body = o.add<Body>(BodyType::Kinematic);
