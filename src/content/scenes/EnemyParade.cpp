@@ -78,6 +78,7 @@ void buildParade(Scene& s, ContentKit& kit) {
     parade.roundSeconds = 20;
     parade.timetable = {
         E{0.0f, "EnemyStandart", false, kNever},
+        E{0.2f, "EnemyDirector", false, kNever},
         E{0.4f, "EnemyStandart", true, kNever},
         E{1.0f, "EnemyBig", false, kNever},
         E{1.6f, "EnemyHimichka", true, kNever},

@@ -1,6 +1,7 @@
 #include "content/templates/EnemyTemplates.h"
 
 #include "content/templates/enemies/BigEnemy.h"
+#include "content/templates/enemies/DirectorEnemy.h"
 #include "content/templates/enemies/EnemyEffects.h"
 #include "content/templates/enemies/EnemyKit.h"
 #include "content/templates/enemies/FizikEnemy.h"
@@ -8,6 +9,7 @@
 #include "content/templates/enemies/PupilEnemies.h"
 #include "content/templates/enemies/StandartEnemy.h"
 #include "enemies/EnemyBigController.h"
+#include "enemies/EnemyDirectorController.h"
 #include "enemies/EnemyFizikController.h"
 #include "enemies/EnemyHimichkaController.h"
 #include "enemies/EnemySchoolBoyController.h"
@@ -29,10 +31,12 @@ void registerEnemyTemplates(Engine& engine, const std::shared_ptr<ContentKit>& c
         [](SceneObject& root) -> PartsOfEnemy& { return root.add<PartsOfEnemyBig>(); });
     addEnemyKind<EnemyHimichkaController>(engine, kit, "EnemyHimichka", finishHimichka);
     addEnemyKind<EnemyFizikController>(engine, kit, "EnemyFizik", finishFizik);
+    addEnemyKind<EnemyDirectorController>(engine, kit, "EnemyDirector", finishDirector);
     registerEnemyEffects(engine, kit);
     registerBigEffects(engine, kit);
     registerHimichkaEffects(engine, kit);
     registerFizikEffects(engine, kit);
+    registerDirectorEffects(engine, kit);
 }
 
 }  // namespace pb
