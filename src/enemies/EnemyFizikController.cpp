@@ -120,6 +120,13 @@ Routine EnemyFizikController::IPortal() {
     for (ObjectRef& o : keptHidden)
         if (SceneObject* s = o.get()) s->setLayer(hidden);
     portalAnimationIsPlaying = false;
+    // Landed: he walks on the street as the others do, his body moved by his
+    // steps rather than simulated (thirty simulated walkers cost a frame).
+    root = mainObject();
+    if (Body* landed = root ? root->get<Body>() : nullptr) {
+        landed->setVelocity({0, 0});
+        landed->setType(BodyType::Kinematic);
+    }
 }
 
 Particles* EnemyFizikController::stickEffect(size_t i) const {

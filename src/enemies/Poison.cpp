@@ -19,7 +19,13 @@ void Poison::onFrame() {
     if (!startedFlying) return;
     PhysicsWorld* world = PhysicsWorld::find(engine());
     if (!world) return;
-    for (Collider* c : world->overlapCircle(transform().position2D(), radius)) {
+    if (mask_ == LayerMask::none()) {
+        // Only what it can break on: the schools' layers and the scenery's (the boxes).
+        mask_ = mask_.with(world->layers().find("Scenery"));
+        for (SceneObject* s : scene().findAllWithTag("school"))
+            mask_ = mask_.with(s->layer());
+    }
+    for (Collider* c : world->overlapCircle(transform().position2D(), radius, mask_)) {
         SceneObject& o = c->object();
         if (o.tag != "school" && o.name.find("box") == std::string::npos) continue;
         if (auto* d = o.get<IDamageable>()) d->takeDamage(damage);

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/physics/LayerMask.h"
 
 namespace pb {
 
@@ -30,6 +31,7 @@ class Poison : public Component {
 
   private:
     void explode(SceneObject& obj);
+    LayerMask mask_ = LayerMask::none();
 };
 
 }  // namespace pb
