@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "bus/BusController.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/EngineSystem.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/SceneObject.h"
@@ -10,6 +12,7 @@
 namespace pb {
 
 class InputSystem;
+class DeathmatchLevelController;
 
 // A built-in player for --autoplay (and, later, the menu's attract mode). It
 // looks at what a player sees, the enemies on screen, the schools and its own
@@ -20,7 +23,8 @@ class InputSystem;
 // It flies the bus over the most threatening enemy in view (one at the
 // schools, else the one nearest them) at a safe height, and presses fire only
 // when a bomb dropped now would land on that enemy. With nothing in view it
-// sweeps the field from side to side, where enemies come from.
+// sweeps the field from side to side, where enemies come from; in the pause
+// between two deathmatch waves it flies back over the centre school.
 class Pilot : public EngineSystem {
   public:
     struct Settings {
@@ -58,6 +62,7 @@ class Pilot : public EngineSystem {
         bool firing = false;
         Vec2 stick;
         int enemiesInView = 0;
+        bool betweenWaves = false;  // a deathmatch pause: heading for the centre
     };
 
     Pilot();
@@ -95,8 +100,21 @@ class Pilot : public EngineSystem {
         int count = 1;
     };
 
+    // How a shot of the bus's weapon reaches the street.
+    struct Reach {
+        float delay = 0;       // from the button to the shot leaving the bus
+        bool instant = false;  // beams: no fall, they strike over `window`
+        float window = 0;
+        float gravityScale = 1;  // of what falls
+        float spread = 0;        // how far either way it may land
+        bool homing = false;     // finds its own target
+    };
+    Reach reachOf(const BusController& bus);
+
     void lookAround(Engine& engine, double now);
     Block schools(Engine& engine) const;
+    // The deathmatch wave controller of the battle, when it runs one.
+    static Ref<DeathmatchLevelController> deathmatchWaves(Engine& engine);
     const Seen* chooseTarget(const Block& block);
     Group groupAround(const Seen& target, float after, float reach) const;
     void steer(InputSystem& input, Vec2 stick);
@@ -111,11 +129,16 @@ class Pilot : public EngineSystem {
     std::vector<Seen> seen_;
     ObjectRef target_;
     ObjectRef bus_, chute_;
+    Ref<DeathmatchLevelController> waves_;
+    bool wavesLooked_ = false;
     std::optional<Block> block_;
     double lastLook_ = -1;
     int sweepSide_ = -1;
     Vec2 sentStick_;
     bool fireHeld_ = false;
+    bool reachKnown_ = false;
+    int reachAlteration_ = 0;
+    BusController::Weapons reachWeapon_ = BusController::Weapons::Bomb;
     bool pressedWatch_ = false;
     bool pressedContinue_ = false;
     double resultsDoneAt_ = -1;

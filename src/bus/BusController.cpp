@@ -18,13 +18,22 @@
 #include "services/AudioManager.h"
 #include "state/CameraFollow.h"
 #include "state/PlayerController.h"
+#include "weapons/Blasters.h"
 #include "weapons/Bomb.h"
+#include "weapons/Dynamite.h"
+#include "weapons/Laser.h"
+#include "weapons/ToyGun.h"
 
 namespace pb {
 namespace {
 
 bool isCampaign() {
     return Prefs::getString("currentMode") == "Campaign";
+}
+
+template <class T>
+T* weaponOn(const ObjectRef& holder) {
+    return holder ? holder->get<T>() : nullptr;
 }
 
 }  // namespace
@@ -134,17 +143,42 @@ int BusController::energyCost(bool longLaser) {
 }
 
 void BusController::fireWeapon(int alteration) {
-    // The weapon of each bus joins this dispatch when its component exists;
-    // until then a shot goes through the motions and fires nothing.
+    // Alterations beyond SECOND fire nothing: the store may hold any number.
     switch (CurrentWeapon) {
         case Weapons::Bomb:
-            if (Bomb* bomb = bombManager ? bombManager->get<Bomb>() : nullptr) {
+            if (Bomb* bomb = weaponOn<Bomb>(bombManager)) {
                 if (alteration == 0) bomb->Shoot();
                 if (alteration == 1) bomb->ShootFire();
                 if (alteration == 2) bomb->ShootSplit();
             }
             break;
-        default:
+        case Weapons::Lasers:
+            if (Laser* laser = weaponOn<Laser>(lasersManager)) {
+                if (alteration == 0) laser->Shoot();
+                if (alteration == 1) laser->ShootLonger();
+                if (alteration == 2) laser->ShootFreezing();
+            }
+            break;
+        case Weapons::ToyGun:
+            if (ToyGun* gun = weaponOn<ToyGun>(toyGunManager)) {
+                if (alteration == 0) gun->Shoot();
+                if (alteration == 1) gun->ShootAiming();
+                if (alteration == 2) gun->ShootGiant();
+            }
+            break;
+        case Weapons::Dynamite:
+            if (Dynamite* dynamite = weaponOn<Dynamite>(dynamiteManager)) {
+                if (alteration == 0) dynamite->Shoot();
+                if (alteration == 1) dynamite->ShootWithLittleTntsAtTheBottom();
+                if (alteration == 2) dynamite->ShootSplit();
+            }
+            break;
+        case Weapons::Blasters:
+            if (Blasters* blasters = weaponOn<Blasters>(blastersManager)) {
+                if (alteration == 0) blasters->Shoot();
+                if (alteration == 1) blasters->ShootMore();
+                if (alteration == 2) blasters->ShootWildFire();
+            }
             break;
     }
 }

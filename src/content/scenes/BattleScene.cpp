@@ -10,13 +10,15 @@
 #include "bus/FireButton.h"
 #include "bus/Player.h"
 #include "content/ContentKit.h"
+#include "content/DeathmatchData.h"
 #include "content/Services.h"
-#include "content/scenes/BattleResultsUi.h"
-#include "content/scenes/PauseTab.h"
 #include "content/Tuning.h"
+#include "content/scenes/BattleResultsUi.h"
+#include "content/scenes/DeathmatchHolder.h"
+#include "content/scenes/PauseTab.h"
+#include "content/scenes/RushScene.h"
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/SchoolTemplates.h"
-#include "levels/DeathmatchLevelController.h"
 #include "levels/LevelOrganizer.h"
 #include "levels/campaignLevelController.h"
 #include "menus/SettingsInGame.h"
@@ -184,7 +186,8 @@ Text& label(Scene& s, SceneObject& parent, const char* name, Vec2 anchor, Vec2 p
     return t;
 }
 
-void buildBattleScene(Scene& s, ContentKit& kit, SchoolKit& schoolKit, const BattleUi& ui) {
+void buildBattleScene(Scene& s, ContentKit& kit, SchoolKit& schoolKit, const BattleUi& ui,
+                      const DeathmatchData& deathmatch) {
     placeServices(s);
 
     SceneObject& busHolder = s.create("BusManager");
@@ -253,7 +256,7 @@ void buildBattleScene(Scene& s, ContentKit& kit, SchoolKit& schoolKit, const Bat
     }
     rush.setActive(false);
     SceneObject& dm = s.create("DMController");
-    dm.add<DeathmatchLevelController>();
+    buildDeathmatchHolder(s, dm, deathmatch);
     dm.setActive(false);
 
     // ---- the battle UI ----
@@ -305,6 +308,7 @@ void buildBattleScene(Scene& s, ContentKit& kit, SchoolKit& schoolKit, const Bat
     organizer.flagManager.First = place(s, track, ui, "ProgressWave1").object();
     organizer.flagManager.Middle = place(s, track, ui, "ProgressWave2").object();
     organizer.flagManager.Last = place(s, track, ui, "ProgressWave3").object();
+    buildDeathmatchHud(s, h, dm);
 
     RectTransform& energy = group(s, h, "EnergyCounter");
     {
@@ -378,8 +382,16 @@ void registerBattleScene(Engine& engine, const std::shared_ptr<ContentKit>& kit)
     registerStarPanelTemplates(engine);
     std::shared_ptr<SchoolKit> schools = registerSchoolTemplates(engine, kit);
     auto ui = std::make_shared<const BattleUi>(loadBattleUi());
-    engine.scenes().add("Scene",
-                        [kit, schools, ui](Scene& s) { buildBattleScene(s, *kit, *schools, *ui); });
+    auto dm = std::make_shared<const DeathmatchData>(readDeathmatchData());
+    engine.scenes().add("Scene", [kit, schools, ui, dm](Scene& s) {
+        buildBattleScene(s, *kit, *schools, *ui, *dm);
+    });
+    // The same battle with the rush spawner in place of the modes' controllers.
+    auto rush = std::make_shared<const RushData>(readRushData());
+    engine.scenes().add("Rush", [kit, schools, ui, dm, rush](Scene& s) {
+        buildBattleScene(s, *kit, *schools, *ui, *dm);
+        addRushSpawner(s, *rush);
+    });
 }
 
 }  // namespace pb
