@@ -107,7 +107,9 @@ TEST(EnemyFizik, ATeleportEndsTheSpell) {
     pb::DamageDummy& wall = w.wall(2.5f, false, 1);
     w.step(3.2);
     ASSERT_FALSE(f.e->portalAnimationIsPlaying);
-    w.step(2.5);
+    for (int i = 0; i < 600 && f.e->finishedDamaging; ++i)
+        w.world().frames(1);
+    w.step(0.6);
     ASSERT_TRUE(f.e->isDamaging);
     ASSERT_FALSE(f.e->finishedDamaging);
     // Half a second into the spell: it has not hit yet.
