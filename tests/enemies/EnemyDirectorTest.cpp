@@ -23,12 +23,11 @@ int aliveWithTag(pb::Scene& s, const char* tag) {
 TEST(EnemyDirector, ASecondDirectorIsRemovedAtOnce) {
     EnemyWorld w;
     auto* first = w.spawn("EnemyDirector", -20);
-    auto* second = w.spawn("EnemyDirector", -14);
+    pb::ObjectRef second = w.spawn("EnemyDirector", -14);
     w.world().frames(1);
     EXPECT_EQ(EnemyDirectorController::instance, EnemyWorld::logic<EnemyDirectorController>(first));
     EXPECT_EQ(aliveWithTag(w.scene(), "Enemy"), 1);
-    pb::ObjectRef gone = second;
-    EXPECT_FALSE(gone);
+    EXPECT_FALSE(second);
 }
 
 TEST(EnemyDirector, TwoHitsWithinHalfASecondTakeOneLife) {
