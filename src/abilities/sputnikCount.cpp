@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Particles.h"
 #include "platform/store/PreferenceStore.h"
@@ -15,6 +16,25 @@ void sputnikCount::onCreate() {
     bool deathmatch = Prefs::getString("currentMode") == "Deathmatch";
     // The first level and deathmatch play without counting energy.
     count = (deathmatch || Prefs::getInt("currentLevel") == 1) ? 10000 : 5;
+    spent = gained = 0;
+}
+
+void sputnikCount::spend(int amount) {
+    count -= amount;
+    spent += amount;
+}
+
+void sputnikCount::add(int amount) {
+    count += amount;
+    gained += amount;
+}
+
+void sputnikCount::flashCounter(Scene& scene) {
+    for (SceneObject* root : scene.roots())
+        if (auto* counter = root->getInChildren<sputnikCount>(true)) {
+            counter->flash();
+            return;
+        }
 }
 
 void sputnikCount::onFrame() {
@@ -23,7 +43,7 @@ void sputnikCount::onFrame() {
     if (cooldown <= 0) {
         cooldown = kTrickleSeconds;
         if (count <= kTrickleBelowOrAt) {
-            ++count;
+            add(1);
             flash();
         }
     }

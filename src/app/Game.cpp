@@ -6,6 +6,7 @@
 #include <chrono>
 #include <fstream>
 
+#include "abilities/EnergyState.h"
 #include "app/Pilot.h"
 #include "content/AdSettings.h"
 #include "content/Content.h"
@@ -31,6 +32,7 @@
 #include "platform/services/LocalGameService.h"
 #include "platform/store/StoreSystem.h"
 #include "platform/ui/UISystem.h"
+#include "progression/ShopRules.h"
 #include "services/PlayGamesManager.h"
 #include "state/BattleState.h"
 #include "state/FirstRun.h"
@@ -171,8 +173,14 @@ void Game::addSystems() {
         const std::string& scene = engine_->scenes().current();
         if (scene == "Scene" || scene == "Rush") s["battle"] = battleStateJson(engine_->scene());
     });
+    addStateWriter([this](nlohmann::json& s) {
+        if (engine_->scenes().current() != "Scene") return;
+        s["energy"] = energyStateJson(engine_->scene());
+        s["abilities"] = abilitiesStateJson(engine_->scene());
+    });
     addStateWriter(
         [this](nlohmann::json& s) { s["menu"] = MenuPage::stateJson(engine_->scene()); });
+    addStateWriter([](nlohmann::json& s) { s["shop"] = shop::stateJson(); });
     addStateWriter([this](nlohmann::json& s) {
         if (engine_->scenes().current() != "Scene") return;
         if (SceneObject* holder = engine_->scene().findWithTag("rushController"))

@@ -43,6 +43,16 @@ class Pilot : public EngineSystem {
         float switchMargin = 1.0f;
         // Smoothing of the walking speeds seen on screen (per frame).
         float speedSmoothing = 0.2f;
+        // Energy coins: the bus comes down to this much above a coin, which
+        // the bus pulls in from a little over two units away.
+        float coinApproach = 1.2f;
+        // Never lower than this (the top of a grown-up enemy is near -3.2).
+        float lowestFlight = -2.2f;
+        // An ability the bus refused (or could not pay for) is tried again
+        // this long after.
+        float abilityRetry = 6;
+        // Energy kept for the shots on the levels where they cost energy.
+        int shotReserve = 2;
         // A second chance costs only an advert: take it.
         bool acceptSecondChance = true;
         // Press continue on the results, this long (game seconds) after they
@@ -63,6 +73,10 @@ class Pilot : public EngineSystem {
         Vec2 stick;
         int enemiesInView = 0;
         bool betweenWaves = false;  // a deathmatch pause: heading for the centre
+        bool seekingCoin = false;
+        Vec2 coin;                 // the coin it goes for
+        int sputniksBought = 0;    // presses of the sputnik button
+        int abilitiesPressed = 0;  // presses of an ability button
     };
 
     Pilot();
@@ -117,6 +131,12 @@ class Pilot : public EngineSystem {
     static Ref<DeathmatchLevelController> deathmatchWaves(Engine& engine);
     const Seen* chooseTarget(const Block& block);
     Group groupAround(const Seen& target, float after, float reach) const;
+    // Buys a sputnik when it can, presses an ability when one is ready and
+    // worth it; the nearest energy coin to go for, if one is worth the trip.
+    void useEnergy(Engine& engine, InputSystem& input, double now, const Seen* target,
+                   const Block& block);
+    std::optional<Vec2> coinToFetch(Engine& engine, Vec2 busAt, const Seen* target,
+                                    const Block& block) const;
     void steer(InputSystem& input, Vec2 stick);
     void holdFire(InputSystem& input, bool held);
     void letGo(Engine& engine);
@@ -135,6 +155,8 @@ class Pilot : public EngineSystem {
     double lastLook_ = -1;
     int sweepSide_ = -1;
     Vec2 sentStick_;
+    double nextSputnikTry_ = 0;
+    double nextAbilityTry_[3] = {0, 0, 0};
     bool fireHeld_ = false;
     bool reachKnown_ = false;
     int reachAlteration_ = 0;

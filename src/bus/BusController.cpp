@@ -131,7 +131,7 @@ void BusController::shoot() {
 
     if (longLaser) {
         cooldown = ShootDelay + 2;
-        sputnikCount::count -= cost;
+        sputnikCount::spend(cost);
         return;
     }
     CompleteActionsAfterFiring();
@@ -185,7 +185,7 @@ void BusController::fireWeapon(int alteration) {
 
 void BusController::CompleteActionsAfterFiring() {
     cooldown = ShootDelay;
-    sputnikCount::count -= energyCost(false);
+    sputnikCount::spend(energyCost(false));
     ++TimesShooted;
 }
 

@@ -174,7 +174,7 @@ void Enemy::setIsDead(bool value) {
                 if (enemylinks::healthForKilling())
                     if (SceneObject* bus = scene().findWithTag("BUS"))
                         if (auto* controller = bus->get<BusController>()) controller->Health += 50;
-                if (enemylinks::additionalRewardOn()) sputnikCount::count += 2;
+                if (enemylinks::additionalRewardOn()) sputnikCount::add(2);
             }
             int killed = Prefs::getInt("enemiesKilled") + 1;
             Prefs::setInt("enemiesKilled", killed);

@@ -130,6 +130,10 @@ void ContinueButton::campaignResults() {
         setText(campaign.chestRewardTxt, "CHEST X1");
         record.chestPaid = 1;
     }
+    int n = Prefs::getInt("currentLevel");
+    if (isPassedLevel &&
+        vipChests.afterCampaignWin(n, Prefs::getInt("currentStarsOnLevel" + std::to_string(n))))
+        record.vipChestPaid = 1;
     requestLocalAchievements();
 }
 
@@ -265,6 +269,7 @@ nlohmann::json ContinueButton::stateJson() const {
     j["stars"] = record.stars;
     j["coinsPaid"] = record.coinsPaid;
     j["chestPaid"] = record.chestPaid;
+    j["vipChestPaid"] = record.vipChestPaid;
     j["experience"] = record.experience;
     j["achievementsRequested"] = record.achievementsRequested;
     if (!record.greeting.empty()) j["greeting"] = record.greeting;

@@ -10,6 +10,7 @@
 #include "bus/FireButton.h"
 #include "bus/Player.h"
 #include "content/ContentKit.h"
+#include "content/Controls.h"
 #include "content/DeathmatchData.h"
 #include "content/Services.h"
 #include "content/Tuning.h"
@@ -18,6 +19,7 @@
 #include "content/scenes/PauseTab.h"
 #include "content/scenes/RushScene.h"
 #include "content/templates/EffectTemplates.h"
+#include "content/templates/EnergyTemplates.h"
 #include "content/templates/SchoolTemplates.h"
 #include "levels/LevelOrganizer.h"
 #include "levels/campaignLevelController.h"
@@ -187,7 +189,7 @@ Text& label(Scene& s, SceneObject& parent, const char* name, Vec2 anchor, Vec2 p
 }
 
 void buildBattleScene(Scene& s, ContentKit& kit, SchoolKit& schoolKit, const BattleUi& ui,
-                      const DeathmatchData& deathmatch) {
+                      const DeathmatchData& deathmatch, const EnergyTuning& energyTuning) {
     placeServices(s);
 
     SceneObject& busHolder = s.create("BusManager");
@@ -200,6 +202,7 @@ void buildBattleScene(Scene& s, ContentKit& kit, SchoolKit& schoolKit, const Bat
         buildBackground(s, kit, "background-night")};
     buildSchools(s, schoolKit);
     buildBounds(s, kit);
+    buildSputnikPlaces(s, energyTuning);
 
     // The camera rig follows the bus; the camera under it flies the bus.
     SceneObject& rig = s.create("CameraRig");
@@ -282,10 +285,18 @@ void buildBattleScene(Scene& s, ContentKit& kit, SchoolKit& schoolKit, const Bat
     fire.object().add<FireButton>();
 
     RectTransform& items = group(s, h, "TabItems");
-    for (const char* name : {"Ability1", "Ability1Cooldown", "Ability2", "Ability2Cooldown",
-                             "Ability3", "Ability3Cooldown"})
-        place(s, items.object(), ui, name);
+    // The ability buttons carry their slot digit in their names.
+    SceneObject* abilityButtons[3];
+    for (int slot = 0; slot < 3; ++slot) {
+        SceneObject& b =
+            place(s, items.object(), ui, "ItemAbility" + std::to_string(slot)).object();
+        b.add<Button>().control = std::string(slot == 0   ? controls::kAbility1
+                                              : slot == 1 ? controls::kAbility2
+                                                          : controls::kAbility3);
+        abilityButtons[slot] = &b;
+    }
     RectTransform& sputnikButton = place(s, items.object(), ui, "SputnikButton");
+    sputnikButton.object().add<Button>().control = std::string(controls::kSputnik);
 
     for (const char* name : {"BusBarBack", "BusBarFill", "BusBarFrame", "BusHeart"})
         place(s, h, ui, name);
@@ -324,6 +335,10 @@ void buildBattleScene(Scene& s, ContentKit& kit, SchoolKit& schoolKit, const Bat
         count.hAlign = Text::HAlign::Center;
         auto& counter = energy.object().add<sputnikCount>();
         counter.TEXT = &count;
+        fitEnergyCounter(s, energy.object());
+        fitSputnikButton(s, sputnikButton.object(), energy.object(), energyTuning);
+        for (int slot = 0; slot < 3; ++slot)
+            fitAbilityButton(s, *abilityButtons[slot], slot, energy.object(), energyTuning);
     }
 
     RectTransform& missions = place(s, h, ui, "MissionsButton");
@@ -381,15 +396,16 @@ void registerBattleScene(Engine& engine, const std::shared_ptr<ContentKit>& kit)
     registerEffectTemplates(engine, kit);
     registerStarPanelTemplates(engine);
     std::shared_ptr<SchoolKit> schools = registerSchoolTemplates(engine, kit);
+    std::shared_ptr<const EnergyTuning> energy = registerEnergyTemplates(engine, kit);
     auto ui = std::make_shared<const BattleUi>(loadBattleUi());
     auto dm = std::make_shared<const DeathmatchData>(readDeathmatchData());
-    engine.scenes().add("Scene", [kit, schools, ui, dm](Scene& s) {
-        buildBattleScene(s, *kit, *schools, *ui, *dm);
+    engine.scenes().add("Scene", [kit, schools, ui, dm, energy](Scene& s) {
+        buildBattleScene(s, *kit, *schools, *ui, *dm, *energy);
     });
     // The same battle with the rush spawner in place of the modes' controllers.
     auto rush = std::make_shared<const RushData>(readRushData());
-    engine.scenes().add("Rush", [kit, schools, ui, dm, rush](Scene& s) {
-        buildBattleScene(s, *kit, *schools, *ui, *dm);
+    engine.scenes().add("Rush", [kit, schools, ui, dm, rush, energy](Scene& s) {
+        buildBattleScene(s, *kit, *schools, *ui, *dm, *energy);
         addRushSpawner(s, *rush);
     });
 }
