@@ -1,10 +1,12 @@
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "BuildVersion.h"  // made by the build: the project's version and git commit
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "platform/device/Paths.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -30,6 +32,17 @@ int main(int argc, char** argv) {
         auto store = pb::PreferenceStore::openFile(pb::Game::storePath(dir));
         std::printf("%s\n", pb::Game::prefsJson(*store).dump(2).c_str());
         return 0;
+    }
+    // Without its pictures, tables and sounds the game cannot build a scene: say where it
+    // looked instead of starting a game that can only fail.
+    const std::string& assets = pb::assetDir();
+    if (assets.empty() ||
+        !std::filesystem::exists(std::filesystem::path(assets) / ".parabus-assets")) {
+        std::fprintf(stderr,
+                     "parabus: the game's files are missing (%s); reinstall the game, or set "
+                     "PARABUS_ASSETS to its assets folder\n",
+                     assets.empty() ? "no assets folder found" : (assets + " has none").c_str());
+        return 1;
     }
     pb::Game game(o);
     return game.run();

@@ -699,7 +699,7 @@ void buildMenuScene(Scene& s) {
     {
         SceneObject& o = coins.object();
         o.tag = "MenuCoins";
-        o.get<UiImage>()->raycastTarget = false;
+        if (auto* image = o.get<UiImage>()) image->raycastTarget = false;
         Vec2 shown = coinsPart.position, hidden = shown + Vec2{0, coinsPart.hiddenY};
         coins.setAnchoredPosition(hidden);
         Part icon = L().part("CoinsIcon");
