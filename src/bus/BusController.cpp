@@ -11,22 +11,16 @@
 #include "platform/engine/NumberText.h"
 #include "platform/engine/Random.h"
 #include "platform/render/Animator.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "prefs/GameMode.h"
+#include "prefs/PrefKeys.h"
 #include "services/AudioManager.h"
 #include "state/CameraFollow.h"
 #include "state/PlayerController.h"
 #include "weapons/Bomb.h"
 
 namespace pb {
-namespace {
-
-bool isCampaign() {
-    return Prefs::getString("currentMode") == "Campaign";
-}
-
-}  // namespace
 
 void BusController::onCreate() {
     agreedToWatchAd = false;
@@ -46,11 +40,11 @@ void BusController::onCreate() {
     if (SceneObject* c = Characters.get()) animator_ = c->get<Animator>();
     player = s.findWithTag("PLAYER");
 
-    std::string m = std::to_string(Prefs::getInt("currentModel"));
-    MaxHealth = Health = healthFor(MinHealth, Prefs::getInt(m + "HEALTH"));
-    Speed = speedFor(MinSpeed, Prefs::getInt(m + "SPEED"));
-    ShootDelay = shootDelayFor(MinShootDelay, Prefs::getInt(m + "RELOADTIME"));
-    BlastRadius = blastRadiusFor(Prefs::getInt(m + "BLASTRADIUS"));
+    int bus = keys::currentModel.get();
+    MaxHealth = Health = healthFor(MinHealth, keys::busHEALTH(bus).get());
+    Speed = speedFor(MinSpeed, keys::busSPEED(bus).get());
+    ShootDelay = shootDelayFor(MinShootDelay, keys::busRELOADTIME(bus).get());
+    BlastRadius = blastRadiusFor(keys::busBLASTRADIUS(bus).get());
 }
 
 Animator* BusController::charactersAnimator() const {
@@ -63,8 +57,8 @@ void BusController::showHealth() {
 }
 
 bool BusController::ammunitionAllows() {
-    if (Prefs::getString("currentMode") == "Deathmatch") return true;
-    return Prefs::getInt("currentLevel") < 15 || sputnikCount::count >= 1;
+    if (GameMode::isDeathmatch()) return true;
+    return keys::currentLevel.get() < 15 || sputnikCount::count >= 1;
 }
 
 void BusController::onFrame() {
@@ -74,19 +68,20 @@ void BusController::onFrame() {
 }
 
 void BusController::shoot() {
+    // The alteration is stored per bus, and the bus index is not the weapon's.
     struct Shot {
-        const char* alterationKey;
+        int bus;
         const char* trigger;
     };
     static constexpr Shot kShots[] = {
-        {"0currentAlteration", "IsFiringBomb"},      // Bomb
-        {"2currentAlteration", "IsFiringLasers"},    // Lasers
-        {"1currentAlteration", "IsFiringToygun"},    // ToyGun
-        {"3currentAlteration", "IsFiringBomb"},      // Dynamite
-        {"4currentAlteration", "IsFiringBlasters"},  // Blasters
+        {0, "IsFiringBomb"},      // Bomb
+        {2, "IsFiringLasers"},    // Lasers
+        {1, "IsFiringToygun"},    // ToyGun
+        {3, "IsFiringBomb"},      // Dynamite
+        {4, "IsFiringBlasters"},  // Blasters
     };
     const Shot& shot = kShots[static_cast<int>(CurrentWeapon)];
-    int alteration = Prefs::getInt(shot.alterationKey);
+    int alteration = keys::currentAlteration(shot.bus).get();
     bool longLaser = CurrentWeapon == Weapons::Lasers && alteration == 1;
 
     if (Animator* a = charactersAnimator())
@@ -134,7 +129,7 @@ void BusController::fireWeapon(int alteration) {
 
 void BusController::CompleteActionsAfterFiring() {
     cooldown = ShootDelay;
-    if (Prefs::getInt("currentLevel") > 14) --sputnikCount::count;
+    if (keys::currentLevel.get() > 14) --sputnikCount::count;
     ++TimesShooted;
 }
 
@@ -142,7 +137,8 @@ void BusController::takeDamage(float amount) {
     if (CanBeDamaged) Health -= amount;
     if (UiImage* bar = sliderHP.get()) bar->fillAmount = MaxHealth > 0 ? Health / MaxHealth : 0;
     if (Health > 0) return;
-    if (Device::networkReachable() && !PlayerController::HealedByWatchingAd && isCampaign()) {
+    if (Device::networkReachable() && !PlayerController::HealedByWatchingAd &&
+        GameMode::isCampaign()) {
         agreedToWatchAd = true;
         if (SceneObject* panel = scene().findWithTag("Secondchance"))
             if (SceneObject* first = panel->child(0)) first->setActive(true);
@@ -162,7 +158,7 @@ void BusController::DeathActions() {
     if (SceneObject* p = player.get()) p->setActive(false);
     CameraFollow* camera = cameraFollow ? cameraFollow->get<CameraFollow>() : nullptr;
     if (!camera) return;
-    if (isCampaign())
+    if (GameMode::isCampaign())
         camera->ifPlayerLost();
     else
         camera->ifPlayerLostDeathMatch();

@@ -4,9 +4,9 @@
 
 #include "enemies/BloodPart.h"
 #include "enemies/Enemy.h"
-#include "enemies/EnemyLinks.h"
 #include "enemies/MakeStamp.h"
 #include "enemies/RagdollSlump.h"
+#include "menus/tabManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -45,7 +45,7 @@ bool PartsOfEnemy::menuScene() const {
 }
 
 void PartsOfEnemy::deleteTab() {
-    enemylinks::deleteTab(object());
+    if (auto* tab = object().get<tabManager>()) tab->deleteTab();
 }
 
 void PartsOfEnemy::onCreate() {

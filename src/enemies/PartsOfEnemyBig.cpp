@@ -1,13 +1,9 @@
 #include "enemies/PartsOfEnemyBig.h"
 
+#include "enemies/ShootEnemy1.h"
 #include "platform/engine/Random.h"
 #include "platform/physics/Body.h"
 #include "platform/render/ClipPlayer.h"
-
-#if __has_include("enemies/ShootEnemy1.h")
-#include "enemies/ShootEnemy1.h"
-#define PB_HAS_SHOOT_ENEMY1 1
-#endif
 
 namespace pb {
 namespace {
@@ -30,10 +26,8 @@ void PartsOfEnemyBig::Die() {
         for (auto* b : {Head.get(), Body.get()})
             if (b) b->setConstraints(pb::Body::FreezeNone);
     PartsOfEnemy::Die();
-#ifdef PB_HAS_SHOOT_ENEMY1
     if (SceneObject* hips = Hips.get())
         if (auto* aim = hips->get<ShootEnemy1>()) aim->setEnabled(false);
-#endif
     if (auto* clips = object().get<ClipPlayer>()) clips->setEnabled(false);
     if (SceneObject* gun = Minigun.get())
         if (auto* body = gun->get<pb::Body>()) {

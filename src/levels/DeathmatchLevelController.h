@@ -1,16 +1,14 @@
 #pragma once
 
+#include "enemies/AliveEnemyCount.h"
 #include "platform/engine/Component.h"
 
 namespace pb {
 
-// Runs the waves of a deathmatch run.
-class DeathmatchLevelController : public Component {
-  public:
-    // This run has beaten the stored best ("maxWavesPassed").
-    static inline bool newRecordSet = false;
-    // Enemies of the run still alive; each death counts down.
-    int EnemiesAlive = 0;
-};
+// Runs the waves of a deathmatch run. Its count of living enemies
+// (EnemiesAlive) counts each death down. Whether the run has beaten the
+// stored best is PlayerController::newRecordSet, with the shared battle
+// state, where the end of the battle reads it.
+class DeathmatchLevelController : public Component, public AliveEnemyCount {};
 
 }  // namespace pb

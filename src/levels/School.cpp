@@ -4,49 +4,25 @@
 #include <string_view>
 
 #include "enemies/Enemy.h"
-#include "enemies/EnemyLinks.h"
 #include "levels/DefectManager.h"
+#include "levels/SecondChanceButton.h"
+#include "menus/tabManager.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
-#include "platform/store/PreferenceStore.h"
+#include "prefs/GameMode.h"
 #include "services/AudioManager.h"
 #include "state/CameraFollow.h"
 #include "state/PlayerController.h"
 
-// The second-chance panel's buttons give the controls back when the school is
-// repaired; until that panel exists the repair simply leaves them as they are.
-#if __has_include("levels/SecondChanceButton.h")
-#include "levels/SecondChanceButton.h"
-#define PB_SCHOOL_HAS_SECOND_CHANCE_BUTTON 1
-#endif
-
 namespace pb {
 namespace {
-
-bool isCampaign() {
-    return Prefs::getString("currentMode") == "Campaign";
-}
 
 Enemy* enemyOn(SceneObject& logic) {
     return logic.get<Enemy>();
 }
-
-#ifdef PB_SCHOOL_HAS_SECOND_CHANCE_BUTTON
-// The panel's buttons share one component; asking one of them is enough.
-template <class Button>
-void giveControlsBack(SceneObject& holder) {
-    if constexpr (requires(Button & b) { b.ManageCols(true); }) {
-        if (auto* button = holder.getInChildren<Button>(true)) button->ManageCols(true);
-    }
-}
-template <class Button>
-void forgetAgreement() {
-    if constexpr (requires { Button::agreedToWatchAd = false; }) Button::agreedToWatchAd = false;
-}
-#endif
 
 // Schools whose name is none of the three keep their health here, so that
 // they still work but touch no shared value.
@@ -99,7 +75,7 @@ void School::onCreate() {
     } else {
         showOnBar();
     }
-    if (Prefs::getString("currentMode") == "Deathmatch")
+    if (GameMode::isDeathmatch())
         if (SceneObject* holder = bar ? bar->parent() : nullptr)
             if (SceneObject* marker = holder->child(1)) marker->setActive(true);
 }
@@ -140,7 +116,8 @@ void School::CheckForDeath() {
         DestroyLeftOrRight();
         return;
     }
-    if (Device::networkReachable() && !PlayerController::HealedByWatchingAd && isCampaign()) {
+    if (Device::networkReachable() && !PlayerController::HealedByWatchingAd &&
+        GameMode::isCampaign()) {
         if (SceneObject* panel = secondChancePanel()) panel->setActive(true);
         return;
     }
@@ -183,17 +160,17 @@ void School::DestroyCenter() {
     if (!cameraFollow) cameraFollow = object().scene().findWithTag("cameraFollow");
     CameraFollow* camera = cameraFollow ? cameraFollow->get<CameraFollow>() : nullptr;
     if (!camera) return;
-    if (isCampaign())
+    if (GameMode::isCampaign())
         camera->ifPlayerLost();
     else
         camera->ifPlayerLostDeathMatch();
 }
 
 void School::ReviveSchool() {
-#ifdef PB_SCHOOL_HAS_SECOND_CHANCE_BUTTON
+    // The panel's buttons share one component; asking one of them is enough.
     if (SceneObject* holder = object().scene().findWithTag("Secondchance"))
-        giveControlsBack<SecondChanceButton>(*holder);
-#endif
+        if (auto* button = holder->getInChildren<SecondChanceButton>(true))
+            button->ManageCols(true);
     if (AudioManager::instance) AudioManager::instance->UnPauseAllSounds();
     if (SceneObject* panel = secondChancePanel()) panel->setActive(false);
 
@@ -207,14 +184,12 @@ void School::ReviveSchool() {
             if (Transform* centre = e->CenterOfEnemy())
                 engine().templates().spawn(bloodOnDeathParticle, centre->position());
         if (SceneObject* root = e->mainObject()) {
-            enemylinks::deleteTab(*root);
+            if (auto* tab = root->get<tabManager>()) tab->deleteTab();
             scene.destroy(root);
         }
     }
 
-#ifdef PB_SCHOOL_HAS_SECOND_CHANCE_BUTTON
-    forgetAgreement<SecondChanceButton>();
-#endif
+    SecondChanceButton::agreedToWatchAd = false;
     PlayerController::centerHP = kRevivedHealth;
     if (!particleCenter.empty()) engine().templates().spawn(particleCenter, transform().position());
     if (DefectManager* d = defects()) d->StopAllFires();

@@ -6,7 +6,6 @@
 #include "bus/Player.h"
 #include "enemies/EnemyQueries.h"
 #include "levels/ContinueButton.h"
-#include "levels/DeathmatchLevelController.h"
 #include "menus/SettingsInGame.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -14,7 +13,8 @@
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ClipPlayer.h"
-#include "platform/store/PreferenceStore.h"
+#include "prefs/GameMode.h"
+#include "prefs/PrefKeys.h"
 #include "services/AudioManager.h"
 #include "services/GameCenterManager.h"
 #include "services/PlayGamesManager.h"
@@ -22,13 +22,6 @@
 
 namespace pb {
 namespace {
-
-bool isCampaign() {
-    return Prefs::getString("currentMode") == "Campaign";
-}
-bool isDeathmatch() {
-    return Prefs::getString("currentMode") == "Deathmatch";
-}
 
 void unlock(PlayGamesManager::AchievementID id) {
     PlayGamesManager::UnlockAchievement(id);
@@ -44,8 +37,8 @@ void CameraFollow::onStart() {
 }
 
 void CameraFollow::onFrame() {
-    bool running =
-        (isCampaign() && !PlayerController::Won) || (isDeathmatch() && !PlayerController::Lost);
+    bool running = (GameMode::isCampaign() && !PlayerController::Won) ||
+                   (GameMode::isDeathmatch() && !PlayerController::Lost);
     if (running) {
         if (activateCameraOnSputnik && firstSputnik)
             CameraOnSputnik();
@@ -101,9 +94,9 @@ void CameraFollow::BeforeMenu() {
     if (bus)
         if (auto* controller = bus->get<BusController>()) controller->setEnabled(false);
     if (SceneObject* conf = Conf1.get())
-        if (isCampaign() || (isDeathmatch() && DeathmatchLevelController::newRecordSet))
+        if (GameMode::isCampaign() || (GameMode::isDeathmatch() && PlayerController::newRecordSet))
             conf->setActive(true);
-    if (isCampaign()) {
+    if (GameMode::isCampaign()) {
         if (bus) {
             Vec3 b = bus->transform().position();
             moveTowards({b.x, b.y + 1, b.z}, kFollowSpeed);
@@ -120,7 +113,7 @@ void CameraFollow::AfterMenu() {
     Vec2 screen = Camera::screenSize();
     float centreX = main->screenToWorld({screen.x / 2, screen.y / 2}).x;
     float leftX = main->screenToWorld({0, screen.y / 2}).x;
-    if (isCampaign()) {
+    if (GameMode::isCampaign()) {
         if (SceneObject* bus = Target.get()) {
             Vec3 b = bus->transform().position();
             // Puts the bus in the left quarter of the screen, beside the results.
@@ -150,15 +143,15 @@ void CameraFollow::ifPlayerWon() {
     Log::info("IF PLAYER WON!!!");
     SceneObject* holder = scene().findWithTag("ContinueButton");
     ContinueButton* button = holder ? holder->get<ContinueButton>() : nullptr;
-    int unlocked = Prefs::getInt("unlockedLevels");
-    bool furthest = unlocked == Prefs::getInt("currentLevel");
+    int unlocked = keys::unlockedLevels.get();
+    bool furthest = unlocked == keys::currentLevel.get();
     if (furthest) {
         using A = PlayGamesManager::AchievementID;
         if (unlocked == 1) unlock(A::Beginning);
         if (unlocked == 5) unlock(A::Amateur);
         if (unlocked == 20) unlock(A::Skilled);
         if (unlocked == 40) unlock(A::PRO);
-        Prefs::setInt("unlockedLevels", unlocked + 1);
+        keys::unlockedLevels.add(1);
     }
     if (button) {
         button->isPassedLevel = furthest;
@@ -222,7 +215,7 @@ Routine CameraFollow::ActionsAfterLoosingDeathMatch() {
     }
     beforeMenu = false;
     co_await wait(1.f);
-    if (DeathmatchLevelController::newRecordSet) playAnimationOf(Conf1);
+    if (PlayerController::newRecordSet) playAnimationOf(Conf1);
     if (ContinueButton* b = button.get()) b->SetFinalMenu();
 }
 

@@ -7,19 +7,13 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/NumberText.h"
-#include "platform/store/PreferenceStore.h"
+#include "prefs/GameMode.h"
+#include "prefs/PrefKeys.h"
 #include "services/AudioManager.h"
 #include "services/LocalisationSystem.h"
 
 namespace pb {
 namespace {
-
-bool isDeathmatch() {
-    return Prefs::getString("currentMode") == "Deathmatch";
-}
-bool isCampaign() {
-    return Prefs::getString("currentMode") == "Campaign";
-}
 
 void setActive(const ObjectRef& ref, bool on) {
     if (SceneObject* o = ref.get()) o->setActive(on);
@@ -38,8 +32,8 @@ void PlayerController::IncreaseIfNeededHpSchool(float amount) {
 }
 
 void PlayerController::SetStars() {
-    int n = Prefs::getInt("currentLevel");
-    std::string current = "currentStarsOnLevel" + std::to_string(n);
+    int n = keys::currentLevel.get();
+    IntKey current = keys::currentStarsOnLevel(n);
     int stars = 0;
     const char* text = nullptr;
     bool leftDown = leftHP <= 0, rightDown = rightHP <= 0;
@@ -56,10 +50,10 @@ void PlayerController::SetStars() {
     if (text) {
         Log::info(text + numberText(rightHP) + " " + numberText(leftHP) + " " +
                   numberText(centerHP));
-        Prefs::setInt(current, stars);
+        current.set(stars);
     }
-    std::string best = "bestStarsOnLevel" + std::to_string(n);
-    if (Prefs::getInt(best) < Prefs::getInt(current)) Prefs::setInt(best, Prefs::getInt(current));
+    IntKey best = keys::bestStarsOnLevel(n);
+    if (best.get() < current.get()) best.set(current.get());
 }
 
 void PlayerController::onCreate() {
@@ -71,15 +65,15 @@ void PlayerController::onCreate() {
     placeBus();
     isMissionAnimationPlaying = Lost = Won = false;
 
-    int level = Prefs::getInt("currentLevel");
-    if (isCampaign() && level == 1)
+    int level = keys::currentLevel.get();
+    if (GameMode::isCampaign() && level == 1)
         if (SceneObject* tab = tabItems.get()) {
             // 100 world units up: far out of view on the first level.
             Vec3 p = tab->transform().localPosition();
             tab->transform().setLocalPosition(
                 {p.x, p.y + kTabItemsLift * kCanvasUnitsPerWorldUnit, p.z});
         }
-    bool dm = isDeathmatch();
+    bool dm = GameMode::isDeathmatch();
     setActive(itemSputnik, !dm);
     setActive(countOfSputnik, !dm);
     setActive(missionsButton, dm);
@@ -95,14 +89,14 @@ void PlayerController::SetBackGround() {
         a->Stop("BackGroundHalloween");
         a->Stop("MainTheme");
     }
-    if (isDeathmatch()) {
+    if (GameMode::isDeathmatch()) {
         AudioManager::play("BackGroundHalloween");
         AudioManager::play("BackGroundHalloween+");
         if (AudioManager::instance) AudioManager::instance->SetVolume("BackGroundHalloween", 0.1f);
         showBackground(2);
         return;
     }
-    bool countryside = Prefs::getInt("currentLevel") > 20;
+    bool countryside = keys::currentLevel.get() > 20;
     AudioManager::play(countryside ? "BackGroundCountrySide" : "BackGroundCity");
     AudioManager::play("BackGroundCity+");
     showBackground(countryside ? 1 : 0);
@@ -116,15 +110,15 @@ void PlayerController::showBackground(int index) {
 }
 
 void PlayerController::PlayTutorial() {
-    int level = Prefs::getInt("currentLevel");
-    bool campaign = isCampaign();
-    if (!Prefs::hasKey("PlayedTutorialHowToShoot") && campaign && level == 1) {
+    int level = keys::currentLevel.get();
+    bool campaign = GameMode::isCampaign();
+    if (!keys::PlayedTutorialHowToShoot.exists() && campaign && level == 1) {
         Log::info("PLAYTUTORHOWTOSHOOT");
         setActive(TutorialWindow, true);
         setActive(tutor1, true);
         setActive(tutor2, false);
     }
-    if (!Prefs::hasKey("PlayedTutorialNewChallange") && campaign && level == 15) {
+    if (!keys::PlayedTutorialNewChallange.exists() && campaign && level == 15) {
         Log::info("PLAYTUTORNEWCHALLANGE");
         setActive(TutorialWindow, true);
         setActive(tutor2, true);
@@ -139,8 +133,9 @@ void PlayerController::placeBus() {
         Log::error("CAN NOT FIND BUSMANAGER!");
         return;
     }
-    int index = Prefs::getInt("currentModel");
-    if (isCampaign() && Prefs::getInt("currentLevel") == 2 && !Prefs::hasKey("showedIntroSputnik2"))
+    int index = keys::currentModel.get();
+    if (GameMode::isCampaign() && keys::currentLevel.get() == 2 &&
+        !keys::showedIntroSputnik2.exists())
         index = 0;
     placedBusIndex = index;
     SceneObject* parent = player.get();

@@ -4,7 +4,6 @@
 
 #include "bus/BusController.h"
 #include "enemies/CheckCollision.h"
-#include "enemies/EnemyLinks.h"
 #include "enemies/EnemyWorld.h"
 #include "levels/DeathmatchLevelController.h"
 #include "platform/render/Animator.h"
@@ -209,38 +208,26 @@ TEST(Enemy, DamageBoostDoublesForSixSeconds) {
     EXPECT_FALSE(e->IsDamageIncreased());
 }
 
-namespace {
-
-// The cap, for a deathmatch controller that counts its living enemies.
-template <class Controller>
-void deathmatchHoldsNoMoreThanEight() {
-    if constexpr (!requires(Controller & c) { c.EnemiesAlive = 0; }) {
-        GTEST_SKIP() << "the deathmatch controller does not count its enemies yet";
-    } else {
-        pbtest::TestWorld::Config c;
-        c.sets = {{"currentMode", std::string("Deathmatch")}};
-        EnemyWorld w(c);
-        auto& dm = w.scene().create("DMController").add<Controller>();
-        dm.EnemiesAlive = 8;
-        w.spawn("SchoolBoy", 0);
-        // It takes itself off the count; the spawner counts it back in.
-        EXPECT_EQ(dm.EnemiesAlive, 7);
-        w.step(0.05);
-        EXPECT_EQ(w.scene().find("SchoolBoy"), nullptr);
-        dm.EnemiesAlive = 7;
-        auto* fits = w.spawn("SchoolBoy", 0);
-        w.step(0.05);
-        EXPECT_EQ(dm.EnemiesAlive, 7);
-        EXPECT_NE(w.scene().find("SchoolBoy"), nullptr);
-        EnemyWorld::logic(fits)->Die(false, false, false);
-        EXPECT_EQ(dm.EnemiesAlive, 6);
-    }
-}
-
-}  // namespace
-
+// At most eight enemies at once in a deathmatch: one too many takes itself
+// off the controller's count and goes.
 TEST(Enemy, DeathmatchHoldsNoMoreThanEight) {
-    deathmatchHoldsNoMoreThanEight<pb::DeathmatchLevelController>();
+    pbtest::TestWorld::Config c;
+    c.sets = {{"currentMode", std::string("Deathmatch")}};
+    EnemyWorld w(c);
+    auto& dm = w.scene().create("DMController").add<pb::DeathmatchLevelController>();
+    dm.EnemiesAlive = 8;
+    w.spawn("SchoolBoy", 0);
+    // It takes itself off the count; the spawner counts it back in.
+    EXPECT_EQ(dm.EnemiesAlive, 7);
+    w.step(0.05);
+    EXPECT_EQ(w.scene().find("SchoolBoy"), nullptr);
+    dm.EnemiesAlive = 7;
+    auto* fits = w.spawn("SchoolBoy", 0);
+    w.step(0.05);
+    EXPECT_EQ(dm.EnemiesAlive, 7);
+    EXPECT_NE(w.scene().find("SchoolBoy"), nullptr);
+    EnemyWorld::logic(fits)->Die(false, false, false);
+    EXPECT_EQ(dm.EnemiesAlive, 6);
 }
 
 TEST(Enemy, CrashingIntoTheBusCostsTheBusByKind) {
