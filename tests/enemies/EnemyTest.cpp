@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "bus/BusController.h"
 #include "enemies/CheckCollision.h"
@@ -97,6 +98,26 @@ TEST(Enemy, CountsItsDeathOnceWhateverKillsItTwice) {
     // One leaderboard post, refused for want of a signed-in player.
     EXPECT_EQ(w.world().log().count("NOT AUTHENTICATED!"), posts + 1);
     EXPECT_EQ(w.world().log().count("IMPACT FROM PARTSOFENEMY"), 1);
+}
+
+// A save whose counters are at the top keeps them there: a kill does not
+// wrap them round to a large debt.
+TEST(Enemy, AKillLeavesCountersAtTheTopWhereTheyAre) {
+    constexpr int kTop = std::numeric_limits<int>::max();
+    pbtest::TestWorld::Config c;
+    c.sets = {{"Coins", kTop - 1},
+              {"enemiesKilled", kTop},
+              {"MissionFirstValue", kTop},
+              {"currentXP", kTop - 2}};
+    EnemyWorld w(c);
+    Enemy* e = EnemyWorld::logic(w.spawn("EnemyStandart", 0));
+    ASSERT_GT(e->rewardForKilling, 1);
+    e->Die(true, true, true);
+    Counters after = Counters::now();
+    EXPECT_EQ(after.coins, kTop);
+    EXPECT_EQ(after.killed, kTop);
+    EXPECT_EQ(after.mission, kTop);
+    EXPECT_EQ(after.xp, kTop);
 }
 
 TEST(Enemy, OutsideTheBattleAKillGivesNothing) {
