@@ -5,6 +5,7 @@
 #include <chrono>
 #include <fstream>
 
+#include "app/BattleState.h"
 #include "app/Pilot.h"
 #include "content/Content.h"
 #include "content/PhysicsLayers.h"
@@ -25,7 +26,6 @@
 #include "prefs/GameMode.h"
 #include "prefs/PrefKeys.h"
 #include "services/PlayGamesManager.h"
-#include "state/BattleState.h"
 #include "state/FirstRun.h"
 #include "state/PlayerController.h"
 

@@ -4,7 +4,7 @@
 
 #include "abilities/sputnikCount.h"
 #include "bus/FireButton.h"
-#include "enemies/Enemy.h"
+#include "bus/IBusWeapon.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -17,8 +17,8 @@
 #include "prefs/PrefKeys.h"
 #include "services/AudioManager.h"
 #include "state/CameraFollow.h"
+#include "state/IBattleEnemy.h"
 #include "state/PlayerController.h"
-#include "weapons/Bomb.h"
 
 namespace pb {
 
@@ -112,19 +112,13 @@ void BusController::shoot() {
 }
 
 void BusController::fireWeapon(int alteration) {
-    // The weapon of each bus joins this dispatch when its component exists;
-    // until then a shot goes through the motions and fires nothing.
-    switch (CurrentWeapon) {
-        case Weapons::Bomb:
-            if (Bomb* bomb = bombManager ? bombManager->get<Bomb>() : nullptr) {
-                if (alteration == 0) bomb->Shoot();
-                if (alteration == 1) bomb->ShootFire();
-                if (alteration == 2) bomb->ShootSplit();
-            }
-            break;
-        default:
-            break;
-    }
+    // A bus whose weapon is not built yet goes through the motions of a shot
+    // and fires nothing.
+    const ObjectRef* managers[] = {&bombManager, &lasersManager, &toyGunManager, &dynamiteManager,
+                                   &blastersManager};
+    SceneObject* manager = managers[static_cast<int>(CurrentWeapon)]->get();
+    if (IBusWeapon* weapon = manager ? manager->get<IBusWeapon>() : nullptr)
+        weapon->Fire(alteration);
 }
 
 void BusController::CompleteActionsAfterFiring() {
@@ -153,7 +147,7 @@ void BusController::DeathActions() {
     AudioManager::play("Explosion1");
     // The enemies have won: every one left stops and cheers.
     for (SceneObject* logic : scene().findAllWithTag("logic"))
-        if (auto* enemy = logic->get<Enemy>()) enemy->winAnimation();
+        if (auto* enemy = logic->get<IBattleEnemy>()) enemy->winAnimation();
     if (!particleOnDeath.empty()) spawn(particleOnDeath, transform().position());
     if (SceneObject* p = player.get()) p->setActive(false);
     CameraFollow* camera = cameraFollow ? cameraFollow->get<CameraFollow>() : nullptr;

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/SceneObject.h"
+#include "state/IBusControls.h"
 
 namespace pb {
 
@@ -14,7 +15,7 @@ class UiImage;
 // The player's bus in battle: health, speed, reload time and blast radius from
 // the chosen bus's upgrade levels; the health display; damage, the second
 // chance, death and revival; and the shot of the bus's weapon.
-class BusController : public Component {
+class BusController : public Component, public IBusControls {
   public:
     enum class Weapons { Bomb = 0, Lasers = 1, ToyGun = 2, Dynamite = 3, Blasters = 4 };
 
@@ -53,6 +54,8 @@ class BusController : public Component {
     void takeDamage(float amount);
     void Revive();
     void DeathActions();
+    // The end of a won battle: no more shots.
+    void DisableBusControls() override { setEnabled(false); }
 
     // The ammunition rule: whether a shot may be fired now.
     static bool ammunitionAllows();

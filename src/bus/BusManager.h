@@ -5,6 +5,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "state/IBusSpawner.h"
 
 namespace pb {
 
@@ -12,7 +13,7 @@ class SceneObject;
 
 // Holds the five bus templates, indexed by bus index, for the battle set-up.
 // One instance survives scene loads.
-class BusManager : public Component {
+class BusManager : public Component, public IBusSpawner {
   public:
     std::array<std::string, 5> playerBuses;  // template names
     static inline BusManager* instance = nullptr;
@@ -22,7 +23,7 @@ class BusManager : public Component {
 
     const std::string& getBusByIndex(int index) const;
     const std::string& getCurrentBus() const;
-    SceneObject* spawnBus(int index, Vec3 position, SceneObject* parent);
+    SceneObject* spawnBus(int index, Vec3 position, SceneObject* parent) override;
 };
 
 }  // namespace pb

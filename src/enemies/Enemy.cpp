@@ -77,6 +77,12 @@ Transform* Enemy::CenterOfEnemy() const {
     return c ? &c->transform() : nullptr;
 }
 
+SceneObject* Enemy::aliveCentre() const {
+    if (isDead) return nullptr;
+    Transform* centre = CenterOfEnemy();
+    return centre ? &centre->owner() : nullptr;
+}
+
 std::vector<SpriteRenderer*> Enemy::sprites() const {
     SceneObject* root = mainObject();
     return root ? root->getAllInChildren<SpriteRenderer>(true) : std::vector<SpriteRenderer*>{};

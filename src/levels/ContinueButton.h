@@ -2,20 +2,19 @@
 
 #include <vector>
 
-#include "platform/engine/Component.h"
 #include "platform/engine/SceneObject.h"
+#include "state/ResultsScreen.h"
 
 namespace pb {
 
 // The results screen of a won level or a finished deathmatch run. The battle
-// camera sets its flags when the battle ends; while `moveUI` is set, the
-// battle UI in `gosToMove` slides to the height of `pointToMove`.
-class ContinueButton : public Component {
+// camera sets its flags (moveUI, isPassedLevel) when the battle ends; while
+// `moveUI` is set, the battle UI in `gosToMove` slides to the height of
+// `pointToMove`.
+class ContinueButton : public ResultsScreen {
   public:
     std::vector<ObjectRef> gosToMove;
     ObjectRef pointToMove;
-    bool moveUI = false;
-    bool isPassedLevel = false;
     bool starsPlayed = false;
     static inline bool FinalMenuIsStarted = false;
 
@@ -24,7 +23,7 @@ class ContinueButton : public Component {
     void onStart() override { FinalMenuIsStarted = false; }
     void onFrame() override;
     // Shows the results screen.
-    void SetFinalMenu();
+    void SetFinalMenu() override;
 };
 
 }  // namespace pb

@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-#include "bus/BusController.h"
-#include "bus/Player.h"
-#include "enemies/EnemyQueries.h"
-#include "levels/ContinueButton.h"
 #include "menus/SettingsInGame.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -18,7 +14,10 @@
 #include "services/AudioManager.h"
 #include "services/GameCenterManager.h"
 #include "services/PlayGamesManager.h"
+#include "state/IBattleEnemy.h"
+#include "state/IBusControls.h"
 #include "state/PlayerController.h"
+#include "state/ResultsScreen.h"
 
 namespace pb {
 namespace {
@@ -89,10 +88,10 @@ void CameraFollow::BeforeMenu() {
         cameraPlayed = true;
     }
     if (SceneObject* c = cam.get())
-        if (auto* player = c->get<Player>()) player->DisableBusControls();
+        if (auto* player = c->get<IBusControls>()) player->DisableBusControls();
     SceneObject* bus = Target.get();
     if (bus)
-        if (auto* controller = bus->get<BusController>()) controller->setEnabled(false);
+        if (auto* controller = bus->get<IBusControls>()) controller->DisableBusControls();
     if (SceneObject* conf = Conf1.get())
         if (GameMode::isCampaign() || (GameMode::isDeathmatch() && PlayerController::newRecordSet))
             conf->setActive(true);
@@ -142,7 +141,7 @@ void CameraFollow::ifPlayerWon() {
     SettingsInGame::enabledToPressSettings = false;
     Log::info("IF PLAYER WON!!!");
     SceneObject* holder = scene().findWithTag("ContinueButton");
-    ContinueButton* button = holder ? holder->get<ContinueButton>() : nullptr;
+    ResultsScreen* button = holder ? holder->get<ResultsScreen>() : nullptr;
     int unlocked = keys::unlockedLevels.get();
     bool furthest = unlocked == keys::currentLevel.get();
     if (furthest) {
@@ -160,12 +159,12 @@ void CameraFollow::ifPlayerWon() {
     startRoutine(ActionsAfterWinning(button));
 }
 
-Routine CameraFollow::ActionsAfterWinning(Ref<ContinueButton> button) {
+Routine CameraFollow::ActionsAfterWinning(Ref<ResultsScreen> button) {
     beforeMenu = true;
     co_await wait(3.f);
     playAnimationOf(Conf1);
     beforeMenu = false;
-    if (ContinueButton* b = button.get()) b->SetFinalMenu();
+    if (ResultsScreen* b = button.get()) b->SetFinalMenu();
 }
 
 void CameraFollow::ifPlayerLost() {
@@ -201,12 +200,13 @@ void CameraFollow::ifPlayerLostDeathMatch() {
 
 Routine CameraFollow::ActionsAfterLoosingDeathMatch() {
     SceneObject* holder = scene().findWithTag("ContinueButton");
-    Ref<ContinueButton> button = holder ? holder->get<ContinueButton>() : nullptr;
-    if (ContinueButton* b = button.get()) b->moveUI = true;
+    Ref<ResultsScreen> button = holder ? holder->get<ResultsScreen>() : nullptr;
+    if (ResultsScreen* b = button.get()) b->moveUI = true;
     co_await wait(0.1f);
     std::vector<SceneObject*> alive;
     for (SceneObject* logic : scene().findAllWithTag("logic"))
-        if (SceneObject* centre = aliveEnemyCentre(*logic)) alive.push_back(centre);
+        if (auto* enemy = logic->get<IBattleEnemy>())
+            if (SceneObject* centre = enemy->aliveCentre()) alive.push_back(centre);
     if (!alive.empty()) {
         SceneObject* pick =
             alive[static_cast<size_t>(Random::range(0, static_cast<int>(alive.size())))];
@@ -216,7 +216,7 @@ Routine CameraFollow::ActionsAfterLoosingDeathMatch() {
     beforeMenu = false;
     co_await wait(1.f);
     if (PlayerController::newRecordSet) playAnimationOf(Conf1);
-    if (ContinueButton* b = button.get()) b->SetFinalMenu();
+    if (ResultsScreen* b = button.get()) b->SetFinalMenu();
 }
 
 }  // namespace pb

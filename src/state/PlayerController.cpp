@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "bus/BusManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/NumberText.h"
@@ -11,6 +10,7 @@
 #include "prefs/PrefKeys.h"
 #include "services/AudioManager.h"
 #include "services/LocalisationSystem.h"
+#include "state/IBusSpawner.h"
 
 namespace pb {
 namespace {
@@ -128,7 +128,7 @@ void PlayerController::PlayTutorial() {
 
 void PlayerController::placeBus() {
     SceneObject* holder = scene().findWithTag("BusManager");
-    BusManager* manager = holder ? holder->get<BusManager>() : nullptr;
+    IBusSpawner* manager = holder ? holder->get<IBusSpawner>() : nullptr;
     if (!manager) {
         Log::error("CAN NOT FIND BUSMANAGER!");
         return;
