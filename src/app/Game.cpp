@@ -181,7 +181,7 @@ int Game::run() {
         Loop::runRealTime(*engine_, options_.frames.value_or(0));
     engine_->suspend();
     if (!options_.stateFile.empty() && !writeState(options_.stateFile)) return 1;
-    return 0;
+    return engine_->exitStatus();
 }
 
 nlohmann::json Game::prefsJson(const PreferenceStore& store) {

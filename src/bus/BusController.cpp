@@ -1,5 +1,6 @@
 #include "bus/BusController.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "abilities/sputnikCount.h"
@@ -40,11 +41,18 @@ void BusController::onCreate() {
     if (SceneObject* c = Characters.get()) animator_ = c->get<Animator>();
     player = s.findWithTag("PLAYER");
 
-    int bus = keys::currentModel.get();
-    MaxHealth = Health = healthFor(MinHealth, keys::busHEALTH(bus).get());
-    Speed = speedFor(MinSpeed, keys::busSPEED(bus).get());
-    ShootDelay = shootDelayFor(MinShootDelay, keys::busRELOADTIME(bus).get());
-    BlastRadius = blastRadiusFor(keys::busBLASTRADIUS(bus).get());
+    // The bus actually placed, which is not always the chosen one (the
+    // sputnik lesson of level 2 is flown in bus 0).
+    MaxHealth = Health = healthFor(MinHealth, upgradeLevel(keys::busHEALTH(busIndex)));
+    Speed = speedFor(MinSpeed, upgradeLevel(keys::busSPEED(busIndex)));
+    ShootDelay = shootDelayFor(MinShootDelay, upgradeLevel(keys::busRELOADTIME(busIndex)));
+    BlastRadius = blastRadiusFor(upgradeLevel(keys::busBLASTRADIUS(busIndex)));
+}
+
+int BusController::upgradeLevel(const IntKey& parameter) const {
+    // A damaged or hand-edited store must not give a bus beyond the top
+    // level: past it the reload would turn negative.
+    return std::clamp(parameter.get(), 0, std::max(0, MaxUpgradeLevel));
 }
 
 Animator* BusController::charactersAnimator() const {
@@ -83,6 +91,9 @@ void BusController::shoot() {
     const Shot& shot = kShots[static_cast<int>(CurrentWeapon)];
     int alteration = keys::currentAlteration(shot.bus).get();
     bool longLaser = CurrentWeapon == Weapons::Lasers && alteration == 1;
+    // The count never goes below 0: a shot it cannot pay for is not fired.
+    int cost = energyCost(longLaser);
+    if (cost > 0 && sputnikCount::count < cost) return;
 
     if (Animator* a = charactersAnimator())
         a->setTrigger(longLaser ? "IsFiringLasersLong" : shot.trigger);
@@ -105,10 +116,15 @@ void BusController::shoot() {
 
     if (longLaser) {
         cooldown = ShootDelay + 2;
-        --sputnikCount::count;
+        sputnikCount::count -= cost;
         return;
     }
     CompleteActionsAfterFiring();
+}
+
+int BusController::energyCost(bool longLaser) {
+    // The long laser always costs one; every other shot from level 15 on.
+    return longLaser || keys::currentLevel.get() > 14 ? 1 : 0;
 }
 
 void BusController::fireWeapon(int alteration) {
@@ -123,7 +139,7 @@ void BusController::fireWeapon(int alteration) {
 
 void BusController::CompleteActionsAfterFiring() {
     cooldown = ShootDelay;
-    if (keys::currentLevel.get() > 14) --sputnikCount::count;
+    sputnikCount::count -= energyCost(false);
     ++TimesShooted;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/SceneObject.h"
+#include "prefs/PrefKeys.h"
 #include "state/IBusControls.h"
 
 namespace pb {
@@ -28,6 +29,8 @@ class BusController : public Component, public IBusControls {
     float MinSpeed = 4;
     float MinShootDelay = 1.5f;
     float MinBlastRadius = 0.7f;  // kept for the templates; the formulas do not use it
+    int busIndex = 0;             // which of the five buses this is: its upgrade keys
+    int MaxUpgradeLevel = 25;     // stored upgrade levels are read within 0 to this
 
     // Found when created.
     ObjectRef player;
@@ -59,6 +62,9 @@ class BusController : public Component, public IBusControls {
 
     // The ammunition rule: whether a shot may be fired now.
     static bool ammunitionAllows();
+    // The stored level of one of this bus's upgrades (keys::busHEALTH and
+    // the others), within 0 and MaxUpgradeLevel.
+    int upgradeLevel(const IntKey& parameter) const;
     // The upgrade-level formulas, also used by the shop's stat panels.
     static float healthFor(float minHealth, int level) { return minHealth + level * 20.f; }
     static float speedFor(float minSpeed, int level) { return minSpeed + level * 0.06f; }
@@ -71,6 +77,8 @@ class BusController : public Component, public IBusControls {
     void showHealth();
     void shoot();
     void fireWeapon(int alteration);
+    // The energy a shot of this weapon and alteration takes from the count.
+    static int energyCost(bool longLaser);
     void CompleteActionsAfterFiring();
     Animator* charactersAnimator() const;
     Ref<Animator> animator_;

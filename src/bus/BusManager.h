@@ -5,6 +5,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "prefs/PrefKeys.h"
 #include "state/IBusSpawner.h"
 
 namespace pb {
@@ -15,7 +16,8 @@ class SceneObject;
 // One instance survives scene loads.
 class BusManager : public Component, public IBusSpawner {
   public:
-    std::array<std::string, 5> playerBuses;  // template names
+    static constexpr int kBusCount = keys::kBuses;
+    std::array<std::string, kBusCount> playerBuses;  // template names
     static inline BusManager* instance = nullptr;
 
     void onCreate() override;

@@ -1,5 +1,7 @@
 #include "content/Services.h"
 
+#include "content/AchievementChecks.h"
+
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Scene.h"
 #include "progression/RankManager.h"
@@ -9,7 +11,8 @@
 namespace pb {
 
 void placeServices(Scene& scene) {
-    scene.create("PlayGamesManager").add<PlayGamesManager>();
+    scene.create("PlayGamesManager").add<PlayGamesManager>().reportAtSignIn =
+        AchievementChecks::shipped().checks;
     scene.create("RankManager").add<RankManager>();
     SceneObject& o = scene.create("AudioManager");
     auto& manager = o.add<AudioManager>();

@@ -113,6 +113,9 @@ void Enemy::onFrame() {
     if (ableToRun) Run(speed);
     cooldown -= gameClock().deltaTime();
     SceneObject* target = TargetToDamage();
+    // A target switched off (a fallen school) is gone: hitting it on would
+    // hold the enemy at a ruin for good.
+    if (target && !target->activeInHierarchy()) target = nullptr;
     if (cooldown <= 0 && isDamaging && !isDead && !IsFreezed && target && !PlayerController::Lost &&
         !PlayerController::Won) {
         cooldown = cooldownTime;

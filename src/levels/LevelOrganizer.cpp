@@ -94,7 +94,10 @@ float LevelOrganizer::LevelInfo::GetSecondsToSpawnOrdinary() {
 void LevelOrganizer::onCreate() {
     currentAmountOfEnemiesOrdinary = 0;
     overallAmountOfEnemies = 0;
-    if (levels.empty()) levels = LevelTable::cached(tableFile).levels;
+    if (levels.empty()) {
+        levels = LevelTable::cached(tableFile).levels;
+        fromTable_ = true;
+    }
 
     const LevelInfo* level = CurrentLevel();
     if (!level) {
@@ -113,6 +116,13 @@ LevelOrganizer::LevelInfo* LevelOrganizer::CurrentLevel() {
     int index = keys::currentLevel.get() - 1;
     if (index < 0 || index >= static_cast<int>(levels.size())) return nullptr;
     return &levels[static_cast<size_t>(index)];
+}
+
+std::string LevelOrganizer::whyNotPlayable(int level) const {
+    if (levels.empty() || fromTable_) return LevelTable::cached(tableFile).rejection(level);
+    if (level < 1 || level > static_cast<int>(levels.size()))
+        return "the scene has no record for level " + std::to_string(level);
+    return {};
 }
 
 const LevelOrganizer::LevelInfo* LevelOrganizer::CurrentLevel() const {

@@ -348,6 +348,16 @@ const LevelTable& LevelTable::cached(const std::filesystem::path& asset) {
     return it->second;
 }
 
+std::string LevelTable::rejection(int level) const {
+    for (const Error& e : errors)
+        if (e.row == level || (e.row == 0 && e.line > 0)) return e.text;
+    if (level >= 1 && level <= static_cast<int>(levels.size())) return {};
+    // A row that is missing: the whole file's error says why, if there is one.
+    for (const Error& e : errors)
+        if (e.line == 0) return e.text;
+    return "the table has no row for level " + std::to_string(level);
+}
+
 void LevelTable::clearCache() {
     cache().clear();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "levels/LevelOrganizer.h"
+#include "prefs/PrefKeys.h"
 
 namespace pb {
 
@@ -28,7 +29,7 @@ namespace pb {
 // level numbers stay where they are.
 class LevelTable {
   public:
-    static constexpr int kCampaignLevels = 40;
+    static constexpr int kCampaignLevels = keys::kLevels;
 
     struct Error {
         int line = 0;         // line in the file, 1-based; 0: the whole file
@@ -41,6 +42,10 @@ class LevelTable {
     std::vector<LevelOrganizer::LevelInfo> levels;
     std::vector<Error> errors;
     bool ok() const { return errors.empty(); }
+    // Why level n must not be played, empty when it may: it has no row, its
+    // row has an error, or the header has one (then no row reads right). The
+    // text is that of the first such error.
+    std::string rejection(int level) const;
 
     // `source` names the table in error lines.
     static LevelTable parse(std::string_view text, std::string_view source = "levels.csv");

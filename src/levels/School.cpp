@@ -102,7 +102,8 @@ void School::onFrame() {
 // ---- damage -------------------------------------------------------------------
 
 void School::takeDamage(float amount) {
-    if (!canBeDamaged_) return;
+    // A fallen school keeps its 0: nothing more can be taken from a ruin.
+    if (!canBeDamaged_ || destroyed) return;
     health() -= amount;
     if (DefectManager* d = defects()) d->ChangeAppearence(health() * 100);
     showOnBar();

@@ -92,8 +92,10 @@ Routine campaignLevelController::SpawnEnemiesOrdinary() {
             firstEnemy = false;
             float pause = l->GetSecondsToSpawnOrdinary();
             co_await wait(pause);
-            // The record lives in the organizer, which outlives any wait here.
-            if (LevelInfo* now = level()) {
+            // The battle may have been won or lost during the wait. The record
+            // lives in the organizer, which outlives any wait here.
+            LevelInfo* now = levelended || PlayerController::Lost ? nullptr : level();
+            if (now) {
                 CreateEnemy(now->GetEnemy());
                 ++levelOrganizer->currentAmountOfEnemiesOrdinary;
             }
@@ -120,7 +122,7 @@ Routine campaignLevelController::SpawnWave() {
         // The second one does not look at the count: a wave of one can bring two.
         if (Random::range(0, 2) == 0) {
             co_await wait(kWavePairDelay);
-            spawnWaveEnemy();
+            if (!levelended && !PlayerController::Lost) spawnWaveEnemy();
         }
         l = level();
         if (l && l->EnemiesInCurrentWave() <= 0) {

@@ -245,6 +245,12 @@ struct KeyComposer {
 
 }  // namespace detail
 
+std::optional<IntKey> PrefKeys::listedInt(std::string_view name) {
+    const PrefKeyInfo* listed = find(name);
+    if (!listed || listed->type != PrefType::Int) return std::nullopt;
+    return detail::KeyComposer::make<int>({name});
+}
+
 template <class T>
 T PrefKey<T>::get() const {
     if constexpr (std::is_same_v<T, int>)

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -117,6 +118,9 @@ struct PrefKeys {
     // it has cleared the store).
     static void writeFirstRunValues(bool hapticsSupported);
     static std::string_view typeName(PrefType type);
+    // The key of a name that comes from data (a table names the counter it
+    // checks): nullopt unless the list holds it as an int.
+    static std::optional<IntKey> listedInt(std::string_view name);
 };
 
 // The fixed keys: one line each, name (the stored name), type and what the

@@ -1,5 +1,7 @@
 #include "services/AudioManager.h"
 
+#include <algorithm>
+
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "prefs/PrefKeys.h"
@@ -75,6 +77,14 @@ void AudioManager::StopAllSounds() {
 void AudioManager::StopAllMusic() {
     for (Sound& s : sounds)
         if (AudioSource* src = s.source.get(); src && s.isMusic) src->stop();
+}
+
+void AudioManager::StopMusicExcept(std::initializer_list<std::string_view> keep) {
+    for (Sound& s : sounds) {
+        if (!s.isMusic) continue;
+        if (std::find(keep.begin(), keep.end(), s.name) != keep.end()) continue;
+        if (AudioSource* src = s.source.get()) src->stop();
+    }
 }
 
 void AudioManager::PauseAllSounds() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,8 @@ class AudioManager : public Component {
     bool isPlaying(std::string_view name) const;
     void StopAllSounds();
     void StopAllMusic();
+    // Stops every music track but the named ones.
+    void StopMusicExcept(std::initializer_list<std::string_view> keep);
     void PauseAllSounds();
     void UnPauseAllSounds();
     void UnPauseAllInGameMusic();

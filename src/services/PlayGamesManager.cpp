@@ -88,11 +88,19 @@ void PlayGamesManager::AuthenticateUser() {
     }
     s->configure(defaultConfiguration());
     s->signIn([](bool ok) {
-        if (ok)
-            Log::info("Signed in to the game service");
-        else
+        if (!ok) {
             Log::error("Could not sign in to the game service");
+            return;
+        }
+        Log::info("Signed in to the game service");
+        if (instance) instance->ReportStoredAchievements();
     });
+}
+
+void PlayGamesManager::ReportStoredAchievements() const {
+    for (const StoredAchievement& a : reportAtSignIn)
+        if (auto key = PrefKeys::listedInt(a.key); key && key->get() >= a.atLeast)
+            UnlockAchievement(a.achievement);
 }
 
 bool PlayGamesManager::IsAuthenticated() {
@@ -157,6 +165,13 @@ std::string PlayGamesManager::leaderboardIdentifier(LeaderboardID id) {
 std::string PlayGamesManager::achievementName(AchievementID id) {
     const Configured* e = entryAt(kAchievements, static_cast<int>(id));
     return e ? e->name : "";
+}
+
+std::optional<PlayGamesManager::AchievementID> PlayGamesManager::achievementNamed(
+    std::string_view name) {
+    for (size_t i = 0; i < kAchievements.size(); ++i)
+        if (name == kAchievements[i].name) return static_cast<AchievementID>(i);
+    return std::nullopt;
 }
 
 std::string PlayGamesManager::leaderboardName(LeaderboardID id) {

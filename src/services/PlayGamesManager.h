@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -42,6 +45,18 @@ class PlayGamesManager : public Component {
 
     static inline PlayGamesManager* instance = nullptr;
 
+    // An achievement the progress store can still show to be earned: the
+    // integer under `key` is at least `atLeast`. Nothing is queued while the
+    // player is signed out, so these are reported again at every sign-in.
+    struct StoredAchievement {
+        AchievementID achievement = AchievementID::WealtyPerson;
+        std::string key;
+        int atLeast = 0;
+    };
+    std::vector<StoredAchievement> reportAtSignIn;  // scene data, from the data folder
+    // Reports every achievement of reportAtSignIn that the store shows.
+    void ReportStoredAchievements() const;
+
     void onCreate() override;
     void onStart() override;
     void onDestroy() override;
@@ -58,6 +73,8 @@ class PlayGamesManager : public Component {
     static std::string leaderboardIdentifier(LeaderboardID id);
     static std::string achievementName(AchievementID id);
     static std::string leaderboardName(LeaderboardID id);
+    // The achievement of that enum name, if any.
+    static std::optional<AchievementID> achievementNamed(std::string_view name);
     // The client's default configuration: every identifier with its title.
     static LocalGameService::Config defaultConfiguration();
 

@@ -168,6 +168,8 @@ Routine CameraFollow::ActionsAfterWinning(Ref<ResultsScreen> button) {
 }
 
 void CameraFollow::ifPlayerLost() {
+    if (defeatStarted) return;
+    defeatStarted = true;
     AudioManager::play("Loose");
     SettingsInGame::enabledToPressSettings = false;
     if (PlayerController::Lost) PlayerController::SetFullHpSchool();
@@ -193,6 +195,8 @@ Routine CameraFollow::ReloadLevel() {
 }
 
 void CameraFollow::ifPlayerLostDeathMatch() {
+    if (defeatStarted) return;
+    defeatStarted = true;
     SettingsInGame::enabledToPressSettings = false;
     Log::info("IF PLAYER LOST DEATHMATCH!!!");
     startRoutine(ActionsAfterLoosingDeathMatch());

@@ -24,6 +24,9 @@ class CameraFollow : public Component {
     bool beforeMenu = false;
     bool cameraPlayed = false;
     ObjectRef survivedRandomEnemy;
+    // The defeat sequence has begun; a battle is lost once, however many
+    // things fall (the bus and the centre school may both go).
+    bool defeatStarted = false;
 
     // The sputnik lesson points the camera at its first sputnik for a moment.
     static inline bool activateCameraOnSputnik = false;

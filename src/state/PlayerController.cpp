@@ -1,8 +1,10 @@
 #include "state/PlayerController.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "menus/LeaveBattle.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/NumberText.h"
@@ -11,6 +13,7 @@
 #include "services/AudioManager.h"
 #include "services/LocalisationSystem.h"
 #include "state/IBusSpawner.h"
+#include "state/IPlayableLevels.h"
 
 namespace pb {
 namespace {
@@ -56,7 +59,48 @@ void PlayerController::SetStars() {
     if (best.get() < current.get()) best.set(current.get());
 }
 
+void PlayerController::checkStoredChoices() {
+    // A damaged or hand-edited store must not give a battle without a bus, a
+    // camera that never follows or a level that never ends. The fallback is
+    // stored, so every part of the battle reads the same choice.
+    if (!GameMode::isCampaign() && !GameMode::isDeathmatch()) {
+        Log::error("Unknown mode \"" + keys::currentMode.get() + "\": playing Campaign");
+        GameMode::setCampaign();
+    }
+    int bus = keys::currentModel.get();
+    if (bus < 0 || bus >= keys::kBuses) {
+        Log::error("No bus " + std::to_string(bus) + ": placing bus 0");
+        keys::currentModel.set(0);
+    }
+    int level = keys::currentLevel.get();
+    int playable = std::clamp(level, 1, keys::kLevels);
+    if (playable != level) {
+        Log::error("No level " + std::to_string(level) + ": playing level " +
+                   std::to_string(playable));
+        keys::currentLevel.set(playable);
+    }
+}
+
+bool PlayerController::levelCanBePlayed() const {
+    if (!GameMode::isCampaign()) return true;
+    SceneObject* holder = RUSHController.get();
+    IPlayableLevels* organizer = holder ? holder->get<IPlayableLevels>() : nullptr;
+    if (!organizer) return true;
+    int level = keys::currentLevel.get();
+    std::string why = organizer->whyNotPlayable(level);
+    if (why.empty()) return true;
+    Log::error("Level " + std::to_string(level) + " cannot be played: " + why);
+    return false;
+}
+
 void PlayerController::onCreate() {
+    checkStoredChoices();
+    if (!levelCanBePlayed()) {
+        // Nothing of the battle starts: a level without its last wave, say,
+        // would be won at the first step.
+        LeaveBattle::leave();
+        return;
+    }
     HealedByWatchingAd = false;
     LocalisationSystem::SetLanguageFromDevice();
     SetBackGround();
@@ -84,21 +128,22 @@ void PlayerController::onCreate() {
 }
 
 void PlayerController::SetBackGround() {
-    if (AudioManager* a = AudioManager::instance) {
-        a->Stop("BackGroundCountrySide");
-        a->Stop("BackGroundHalloween");
-        a->Stop("MainTheme");
-    }
-    if (GameMode::isDeathmatch()) {
-        AudioManager::play("BackGroundHalloween");
-        AudioManager::play("BackGroundHalloween+");
-        if (AudioManager::instance) AudioManager::instance->SetVolume("BackGroundHalloween", 0.1f);
+    bool deathmatch = GameMode::isDeathmatch();
+    bool countryside = keys::currentLevel.get() > 20;
+    const char* track = deathmatch    ? "BackGroundHalloween"
+                        : countryside ? "BackGroundCountrySide"
+                                      : "BackGroundCity";
+    const char* layer = deathmatch ? "BackGroundHalloween+" : "BackGroundCity+";
+    // Whatever the last scene played (the menu's theme, another battle's
+    // background) stops, so that two loops never play at once.
+    if (AudioManager* a = AudioManager::instance) a->StopMusicExcept({track, layer});
+    AudioManager::play(track);
+    AudioManager::play(layer);
+    if (deathmatch) {
+        if (AudioManager::instance) AudioManager::instance->SetVolume(track, 0.1f);
         showBackground(2);
         return;
     }
-    bool countryside = keys::currentLevel.get() > 20;
-    AudioManager::play(countryside ? "BackGroundCountrySide" : "BackGroundCity");
-    AudioManager::play("BackGroundCity+");
     showBackground(countryside ? 1 : 0);
 }
 

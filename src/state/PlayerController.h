@@ -56,6 +56,11 @@ class PlayerController : public Component {
     static inline int placedBusIndex = -1;
 
   private:
+    // Makes the stored mode, bus and level ones the battle can be played
+    // with, one error line for each that was not.
+    static void checkStoredChoices();
+    // A campaign level whose row the level table rejected is not played.
+    bool levelCanBePlayed() const;
     void showBackground(int index);
     void placeBus();
 };

@@ -67,25 +67,27 @@ void Bomb::ShootFire() {
 
 void Bomb::ShootSplit() {
     drop(orDefault(splitBombPrefab, bombPrefab));
-    if (curBomb) startRoutine(Splitting());
+    if (curBomb) startRoutine(Splitting(curBomb));
 }
 
-Routine Bomb::Splitting() {
+Routine Bomb::Splitting(ObjectRef bomb) {
     co_await wait(kSplitAfter);
     // A bomb that has already gone off makes no children.
-    SceneObject* bomb = curBomb.get();
-    if (!bomb || bomb->destroyPending()) co_return;
-    Vec3 p = bomb->transform().position();
+    SceneObject* b = bomb.get();
+    if (!b || b->destroyPending()) co_return;
+    Vec3 p = b->transform().position();
     if (!particleEffectAtSplitting.empty())
         engine().templates().spawn(particleEffectAtSplitting, {p.x, p.y - kEffectBelow, p.z});
-    ShootSplit(true);
-    ShootSplit(false);
+    splitFrom(*b, true);
+    splitFrom(*b, false);
 }
 
 void Bomb::ShootSplit(bool isRight) {
-    SceneObject* parent = curBomb.get();
-    if (!parent) return;
-    Vec3 p = parent->transform().position();
+    if (SceneObject* parent = curBomb.get()) splitFrom(*parent, isRight);
+}
+
+void Bomb::splitFrom(SceneObject& parent, bool isRight) {
+    Vec3 p = parent.transform().position();
     float side = isRight ? 1.f : -1.f;
     SceneObject* child =
         engine().templates().spawn(orDefault(splitChildPrefab, bombPrefab),
@@ -93,7 +95,7 @@ void Bomb::ShootSplit(bool isRight) {
     if (!child) return;
     child->name = "BombOrdinary SPLITTING";
     if (auto* body = child->get<Body>()) {
-        if (auto* parentBody = parent->get<Body>()) body->setVelocity(parentBody->velocity());
+        if (auto* parentBody = parent.get<Body>()) body->setVelocity(parentBody->velocity());
         body->addForce({side * kChildPush, 0});
         body->setMass(Random::range(0.2f, 0.4f));
     }

@@ -34,7 +34,9 @@ class Bomb : public Component, public IBusWeapon {
     void ShootFire();
     void ShootSplit();
     void ShootSplit(bool isRight);
-    Routine Splitting();
+    // Splits the bomb it is given, not whichever was dropped last: a quick
+    // second drop must not split the new bomb early and leave the first whole.
+    Routine Splitting(ObjectRef bomb);
 
     static constexpr float kBombMass = 0.3f;
     static constexpr float kSplitAfter = 0.5f;
@@ -44,6 +46,7 @@ class Bomb : public Component, public IBusWeapon {
 
   private:
     void drop(const std::string& prefab);
+    void splitFrom(SceneObject& parent, bool isRight);
     float blastRadius() const;
     Vec3 launcherEuler() const;
 };

@@ -3,6 +3,7 @@
 #include "abilities/sputnikCount.h"
 #include "bus/BusController.h"
 #include "bus/FireButton.h"
+#include "prefs/PrefKeys.h"
 #include "state/PlayerController.h"
 #include "support/TestWorld.h"
 
@@ -82,4 +83,73 @@ TEST(BusController, AmmunitionRuleFromLevelFifteen) {
         w.holdFire(false);
         w.step(0.1);
     }
+}
+
+TEST(BusController, StoredUpgradeLevelsOutsideZeroToTwentyFiveReadAsTheNearestEnd) {
+    using pb::keys::busBLASTRADIUS, pb::keys::busHEALTH, pb::keys::busRELOADTIME,
+        pb::keys::busSPEED;
+    struct Case {
+        const char* parameter;
+        pb::IntKey (*key)(int bus);
+        int stored;
+        int readAs;
+    };
+    const Case cases[] = {
+        {"BLASTRADIUS", busBLASTRADIUS, 500, 25},
+        {"BLASTRADIUS", busBLASTRADIUS, -7, 0},
+        // past the top level the reload would turn negative
+        {"RELOADTIME", busRELOADTIME, 1000, 25},
+        {"HEALTH", busHEALTH, 26, 25},
+        {"HEALTH", busHEALTH, -100, 0},
+        {"SPEED", busSPEED, 2147483647, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.parameter) + " " + std::to_string(c.stored));
+        TestWorld w(
+            TestWorld::battle({{"currentLevel", 3}, {std::string("0") + c.parameter, c.stored}}));
+        auto& bus = w.on<BusController>("BUS");
+        std::string p = c.parameter;
+        int health = p == "HEALTH" ? c.readAs : 0, speed = p == "SPEED" ? c.readAs : 0;
+        int reload = p == "RELOADTIME" ? c.readAs : 0, blast = p == "BLASTRADIUS" ? c.readAs : 0;
+        EXPECT_EQ(bus.upgradeLevel(c.key(0)), c.readAs);
+        EXPECT_FLOAT_EQ(bus.MaxHealth, BusController::healthFor(bus.MinHealth, health));
+        EXPECT_NEAR(bus.Speed, BusController::speedFor(bus.MinSpeed, speed), 1e-4);
+        EXPECT_NEAR(bus.ShootDelay, BusController::shootDelayFor(bus.MinShootDelay, reload), 1e-4);
+        EXPECT_NEAR(bus.BlastRadius, BusController::blastRadiusFor(blast), 1e-4);
+        EXPECT_GT(bus.ShootDelay, 0);
+    }
+}
+
+TEST(BusController, TheSputnikLessonsBusZeroHasItsOwnUpgradesNotTheChosenBuses) {
+    TestWorld w(TestWorld::battle({{"currentLevel", 2},
+                                   {"currentModel", 3},
+                                   {"3HEALTH", 25},
+                                   {"3RELOADTIME", 25},
+                                   {"0HEALTH", 5}}));
+    EXPECT_EQ(pb::PlayerController::placedBusIndex, 0);
+    auto& bus = w.on<BusController>("BUS");
+    EXPECT_EQ(bus.busIndex, 0);
+    EXPECT_FLOAT_EQ(bus.MaxHealth, BusController::healthFor(bus.MinHealth, 5));
+    EXPECT_NEAR(bus.ShootDelay, BusController::shootDelayFor(bus.MinShootDelay, 0), 1e-4);
+}
+
+TEST(BusController, TheLongLaserIsNotFiredWithoutTheEnergyToPayForIt) {
+    // The lasers bus with its long laser on a level that does not count
+    // energy for ordinary shots.
+    TestWorld w(
+        TestWorld::battle({{"currentLevel", 3}, {"currentModel", 2}, {"2currentAlteration", 1}}));
+    w.step(0.1);
+    auto& bus = w.on<BusController>("BUS");
+    ASSERT_EQ(bus.CurrentWeapon, BusController::Weapons::Lasers);
+    pb::sputnikCount::count = 1;
+    w.holdFire(true);
+    w.step(0.2);
+    // One shot, paid with the last unit; the next waits two seconds longer.
+    EXPECT_EQ(pb::sputnikCount::count, 0);
+    EXPECT_GT(bus.cooldown, bus.ShootDelay + 2 - 0.3f);
+    // Held on past the cooldown, with nothing left to pay: no shot, no debt.
+    w.step(bus.ShootDelay + 2.5);
+    EXPECT_EQ(pb::sputnikCount::count, 0);
+    EXPECT_LE(bus.cooldown, 0);
+    w.holdFire(false);
 }

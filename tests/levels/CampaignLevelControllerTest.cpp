@@ -258,3 +258,32 @@ TEST_F(CampaignLevelControllerTest, ALostBattleStopsTheSpawning) {
     EXPECT_FALSE(PlayerController::Won);
     PlayerController::Lost = false;
 }
+
+TEST_F(CampaignLevelControllerTest, ALossDuringTheTricklesWaitSpawnsNothingMore) {
+    load(levelWith(30, 0, 0, 5));
+    // The trickle starts after a second and waits 3 more before its first enemy.
+    w.step(2);
+    ASSERT_FALSE(run().firstEnemy);
+    ASSERT_EQ(organizer().overallAmountOfEnemies, 0);
+    PlayerController::Lost = true;
+    w.step(10);
+    EXPECT_EQ(organizer().overallAmountOfEnemies, 0);
+    EXPECT_EQ(organizer().currentAmountOfEnemiesOrdinary, 0);
+    PlayerController::Lost = false;
+}
+
+TEST_F(CampaignLevelControllerTest, ALossJustAfterAWaveEnemyStopsItsPartnerToo) {
+    // Half the time a second wave enemy follows the first after 0.3 s; over
+    // these runs some do.
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        pb::Random::seed(seed);
+        load(levelWith(1, 0, 0, 3));
+        ASSERT_TRUE(until([&] { return organizer().overallAmountOfEnemies >= 2; }, 30));
+        ASSERT_EQ(organizer().overallAmountOfEnemies, 2);  // the ordinary one, then the wave's
+        PlayerController::Lost = true;
+        w.step(1);
+        EXPECT_EQ(organizer().overallAmountOfEnemies, 2);
+        PlayerController::Lost = false;
+    }
+}

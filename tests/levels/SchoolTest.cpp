@@ -19,6 +19,7 @@
 #include "support/TestWorld.h"
 
 using pb::DefectManager;
+using pb::Enemy;
 using pb::PlayerController;
 using pb::SceneObject;
 using pb::School;
@@ -228,6 +229,32 @@ TEST(School, ASideSchoolFallsAloneAndItsEnemiesWalkOnToTheNext) {
     EXPECT_LT(PlayerController::centerHP, 1);
     leftSchool.takeDamage(1);  // a fallen school does not fall twice
     EXPECT_EQ(w->log().count("destroyed Left"), 1);
+}
+
+TEST(School, AnEnemyFrozenAtASideSchoolThatFallsWalksOnWhenItThaws) {
+    auto w = battle();
+    pb::Enemy& e = enemyAt(*w, -10.1f, false);
+    w->step(1.0);
+    ASSERT_TRUE(e.isDamaging);
+    e.DecreaseSpeed(0.5f);
+    ASSERT_TRUE(e.IsFreezed);
+    // Frozen, it is not hitting when the school falls, and so is not told to stop.
+    School& left = school(*w, "Left");
+    left.takeDamage(1);
+    ASSERT_TRUE(left.destroyed);
+    w->step(Enemy::kSlowSeconds + 0.5);
+    // Thawed, it has nothing left to hit there: the ruin keeps its 0.
+    EXPECT_FALSE(e.IsFreezed);
+    EXPECT_FLOAT_EQ(PlayerController::leftHP, 0);
+    EXPECT_FALSE(e.isDamaging);
+    EXPECT_FLOAT_EQ(e.speed, e.initialSpeed);
+    left.takeDamage(0.5f);
+    EXPECT_FLOAT_EQ(PlayerController::leftHP, 0);
+    // And it walks on to the centre school.
+    w->step(6);
+    EXPECT_TRUE(e.isDamaging);
+    EXPECT_LT(PlayerController::centerHP, 1);
+    EXPECT_FLOAT_EQ(PlayerController::leftHP, 0);
 }
 
 TEST(School, TheCentreSchoolTakesBothSidesWithItAndEndsTheBattle) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "bus/BusController.h"
+#include "levels/School.h"
+#include "platform/audio/AudioSource.h"
+#include "services/AudioManager.h"
 #include "services/PlayGamesManager.h"
 #include "state/CameraFollow.h"
 #include "state/PlayerController.h"
@@ -49,6 +53,11 @@ TEST(CameraFollow, WinningTheFurthestLevelUnlocksTheNextAndItsAchievement) {
         TestWorld w(TestWorld::battle(
             {{"currentLevel", c.level}, {"unlockedLevels", c.unlocked}, {"FilmPlayed", 1}}));
         w.step(0.2);
+        // The sign-in reports what the levels already won show; the win adds its own.
+        auto before = pb::PlayGamesManager::stateJson()["achievements"];
+        if (c.achievement) {
+            EXPECT_FALSE(before.contains(c.achievement));
+        }
         pb::PlayerController::leftHP = pb::PlayerController::centerHP = 1;
         pb::PlayerController::rightHP = 0;
         w.on<CameraFollow>("cameraFollow").ifPlayerWon();
@@ -58,7 +67,7 @@ TEST(CameraFollow, WinningTheFurthestLevelUnlocksTheNextAndItsAchievement) {
         EXPECT_EQ(w.prefs().getInt("unlockedLevels"), c.unlockedAfter);
         EXPECT_EQ(w.prefs().getInt("currentStarsOnLevel" + std::to_string(c.level)), 2);
         auto achievements = pb::PlayGamesManager::stateJson()["achievements"];
-        EXPECT_EQ(achievements.size(), c.achievement ? 1u : 0u);
+        EXPECT_EQ(achievements.size(), before.size() + (c.achievement ? 1u : 0u));
         if (c.achievement) {
             EXPECT_TRUE(achievements.contains(c.achievement));
         }
@@ -82,4 +91,34 @@ TEST(CameraFollow, LosingACampaignBattleFadesAndReloadsTheLevel) {
     EXPECT_FALSE(before);  // a fresh battle scene
     EXPECT_EQ(w.engine().scenes().current(), "Scene");
     EXPECT_EQ(w.prefs().getInt("unlockedLevels"), 1);
+}
+
+TEST(CameraFollow, ABusDeathAndTheCentresFallInOneBattleAreOneDefeat) {
+    for (const char* mode : {"Campaign", "Deathmatch"}) {
+        SCOPED_TRACE(mode);
+        pb::PlayerController::SetFullHpSchool();
+        // Offline: no second chance for either.
+        TestWorld w(TestWorld::battle({{"currentLevel", 5}, {"currentMode", std::string(mode)}},
+                                      /*offline=*/true));
+        w.step(0.2);
+        w.on<pb::BusController>("BUS").takeDamage(1e6f);
+        w.step(0.1);
+        pb::School* centre = nullptr;
+        for (pb::SceneObject* s : w.scene().findAllWithTag("school"))
+            if (s->name == "Center") centre = s->get<pb::School>();
+        ASSERT_NE(centre, nullptr);
+        centre->takeDamage(2);
+        EXPECT_TRUE(centre->destroyed);
+        // One defeat: one "Loose" (a second would sound over the first, on a
+        // copy of its own), or one deathmatch ending.
+        int looseSources = 0;
+        for (auto* source : pb::AudioManager::instance->object().getAll<pb::AudioSource>())
+            looseSources += source->clip == "Loose";
+        EXPECT_EQ(looseSources, 1);
+        EXPECT_EQ(w.log().count("IF PLAYER LOST DEATHMATCH!!!"),
+                  std::string(mode) == "Deathmatch" ? 1 : 0);
+        if (std::string(mode) == "Campaign") {
+            EXPECT_TRUE(pb::AudioManager::instance->isPlaying("Loose"));
+        }
+    }
 }

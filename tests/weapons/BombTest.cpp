@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "bus/BusController.h"
 #include "platform/render/Particles.h"
 #include "platform/render/SpriteRenderer.h"
@@ -102,6 +104,30 @@ TEST(Bomb, ASplitBombMakesThreeBlastsUnlessItExplodesFirst) {
         untilAllExploded(w);
         EXPECT_EQ(countNamed(w.scene(), "BombExplosion"), c.explosions);
     }
+}
+
+TEST(Bomb, EachSplitBombSplitsItselfEvenWhenAnotherFollowsQuickly) {
+    TestWorld w(battle());
+    quietField(w);
+    Bomb& bomb = launcher(w);
+    bomb.ShootSplit();
+    pb::ObjectRef first = bomb.curBomb;
+    w.step(0.2);
+    bomb.ShootSplit();
+    pb::ObjectRef second = bomb.curBomb;
+    w.step(0.32);
+    // The first has split where it is: its children beside it, the second whole.
+    auto children = rootsNamed(w.scene(), "BombOrdinary SPLITTING");
+    ASSERT_EQ(children.size(), 2u);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    for (pb::SceneObject* child : children) {
+        float y = child->transform().position().y;
+        EXPECT_LT(std::abs(y - first->transform().position().y),
+                  std::abs(y - second->transform().position().y));
+    }
+    w.step(0.2);
+    EXPECT_EQ(rootsNamed(w.scene(), "BombOrdinary SPLITTING").size(), 4u);
 }
 
 TEST(Bomb, HoldingFireWithEachAlterationKillsTheEnemyBelow) {

@@ -36,6 +36,7 @@ struct BusPhysics {
 struct BusTable {
     std::vector<BusData> buses;
     BusPhysics physics;
+    int maxUpgradeLevel = 25;
 };
 
 Vec2 vec2(const nlohmann::json& j, Vec2 fallback) {
@@ -68,6 +69,7 @@ BusTable loadTable() {
                 d.minBlastRadius = b.value("MinBlastRadius", d.minBlastRadius);
                 t.buses.push_back(d);
             }
+            t.maxUpgradeLevel = doc.value("maxUpgradeLevel", t.maxUpgradeLevel);
             const auto& p = doc.value("physics", nlohmann::json::object());
             t.physics.busMass = p.value("busMass", t.physics.busMass);
             t.physics.parachuteMass = p.value("parachuteMass", t.physics.parachuteMass);
@@ -183,6 +185,8 @@ SceneObject& buildBus(Scene& scene, int index, const BusTable& table) {
     controller.MinSpeed = data.minSpeed;
     controller.MinShootDelay = data.minShootDelay;
     controller.MinBlastRadius = data.minBlastRadius;
+    controller.busIndex = index;
+    controller.MaxUpgradeLevel = table.maxUpgradeLevel;
     controller.particleOnDeath = "BusExplosion";
 
     if (art) {

@@ -51,8 +51,14 @@ class Engine {
     // One frame of `realDt` real seconds, in the documented order.
     void frame(double realDt);
 
-    void requestQuit() { quit_ = true; }
+    // Ends the run after this frame with `status` as the program's exit
+    // status; a failure once asked for is not undone by a later plain quit.
+    void requestQuit(int status = 0) {
+        if (!quit_ || exitStatus_ == 0) exitStatus_ = status;
+        quit_ = true;
+    }
     bool quitRequested() const { return quit_; }
+    int exitStatus() const { return exitStatus_; }
     // Going to the background or quitting: systems save what they hold.
     void suspend();
 
@@ -67,6 +73,7 @@ class Engine {
     Routines routines_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     bool quit_ = false;
+    int exitStatus_ = 0;
 };
 
 // Shorthands for the live engine.
