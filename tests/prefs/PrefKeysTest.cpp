@@ -205,6 +205,25 @@ TEST(PrefKeys, NamesTheGameDoesNotStoreAreNotListed) {
     }
 }
 
+// Names that come from data files become keys only when the list holds them
+// as whole numbers.
+TEST(PrefKeys, ANameFromDataIsAKeyOnlyWhenListedAsAnInt) {
+    struct Case {
+        const char* name;
+        bool isKey;
+    };
+    for (Case c : {Case{"enemiesKilled", true}, Case{"3HEALTH", true}, Case{"S40", true},
+                   Case{"Sound", false}, Case{"2C1value", false}, Case{"enemieskilled", false},
+                   Case{"", false}}) {
+        SCOPED_TRACE(c.name);
+        auto key = PrefKeys::listedInt(c.name);
+        ASSERT_EQ(key.has_value(), c.isKey);
+        if (key) {
+            EXPECT_EQ(key->name(), c.name);
+        }
+    }
+}
+
 TEST(PrefKeys, CountersStopAtTheEndsOfTheIntRange) {
     TestWorld w;
     constexpr int kMax = std::numeric_limits<int>::max();
