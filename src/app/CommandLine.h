@@ -43,6 +43,18 @@ struct ParseResult {
     std::string error;  // non-empty: print it and exit with status 2
 };
 
+// The bounds of the numbers: a run of at most a week of play, a window from
+// a small phone's to an 8K screen.
+inline constexpr double kMaxRunSeconds = 7 * 24 * 3600;
+inline constexpr uint64_t kMaxRunFrames = 7 * 24 * 3600 * 60;
+inline constexpr int kMinWindowW = 320, kMinWindowH = 180;
+inline constexpr int kMaxWindowW = 7680, kMaxWindowH = 4320;
+
+// Reads and checks every argument: numbers within their bounds, texts valid
+// UTF-8, and every path usable before the game starts (the input script
+// readable and well formed, the files to write in folders that take them,
+// the data folder one the game can use or make). The first fault is the one
+// line of `error`.
 ParseResult parseCommandLine(const std::vector<std::string>& args);
 std::string usageText();
 

@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 
 #include "app/BattleState.h"
 #include "app/Pilot.h"
 #include "content/Content.h"
+#include "content/Controls.h"
 #include "content/PhysicsLayers.h"
 #include "levels/campaignLevelController.h"
 #include "platform/audio/AudioSystem.h"
@@ -97,6 +99,7 @@ void Game::addSystems() {
     input.playScript = options_.inputScript;
     input.recordScript = options_.recordScript;
     input.readDevice = !options_.headless;
+    input.controls = gameControls();
     engine_->addSystem(std::make_unique<InputSystem>(input));
     // The built-in pilot plays through the same controls, right after them.
     if (options_.autoplay) engine_->addSystem(std::make_unique<Pilot>());
@@ -184,6 +187,25 @@ int Game::run() {
     return engine_->exitStatus();
 }
 
+std::string Game::jsonText(const nlohmann::json& j, int indent) {
+    // Stored text is whatever bytes the file held: a byte that is not UTF-8
+    // becomes U+FFFD instead of stopping the writer.
+    return j.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+namespace {
+
+// The same replacement for a key or value held in the tree itself, so that
+// whoever writes the tree out (prefs dump, a test) gets valid text.
+std::string validText(const std::string& s) {
+    bool ascii = std::all_of(s.begin(), s.end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) return s;
+    return nlohmann::json::parse(Game::jsonText(nlohmann::json(s))).get<std::string>();
+}
+
+}  // namespace
+
 nlohmann::json Game::prefsJson(const PreferenceStore& store) {
     nlohmann::json prefs = nlohmann::json::object();
     for (const auto& e : store.entries()) {
@@ -199,7 +221,7 @@ nlohmann::json Game::prefsJson(const PreferenceStore& store) {
                 break;
             case PreferenceStore::Type::String:
                 type = PrefType::String;
-                v = {{"type", "string"}, {"value", std::get<std::string>(e.value)}};
+                v = {{"type", "string"}, {"value", validText(std::get<std::string>(e.value))}};
                 break;
         }
         // A key the game does not know, or holds as another type, is never
@@ -208,7 +230,7 @@ nlohmann::json Game::prefsJson(const PreferenceStore& store) {
             v["unknown"] = true;
         else if (listed->type != type)
             v["listedType"] = PrefKeys::typeName(listed->type);
-        prefs[e.key] = std::move(v);
+        prefs[validText(e.key)] = std::move(v);
     }
     return prefs;
 }
@@ -227,7 +249,7 @@ nlohmann::json Game::state() const {
 
 bool Game::writeState(const std::string& path) const {
     std::ofstream out(path);
-    if (out) out << state().dump(2) << '\n';
+    if (out) out << jsonText(state(), 2) << '\n';
     if (!out) {
         Log::error("Could not write the state file " + path);
         return false;

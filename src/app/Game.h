@@ -41,7 +41,11 @@ class Game {
 
     static std::string defaultDataDir();
     static std::string storePath(const std::string& dataDir);
+    // The stored values by key, with their types; text that is not UTF-8 has
+    // its bad bytes replaced, so any writer can write the tree.
     static nlohmann::json prefsJson(const PreferenceStore& store);
+    // JSON text of a tree, with bytes that are not UTF-8 replaced (never throws).
+    static std::string jsonText(const nlohmann::json& j, int indent = -1);
 
   private:
     void addSystems();

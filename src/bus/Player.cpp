@@ -63,7 +63,14 @@ void Player::MoveBus(Vec2 direction) {
     chute->setGravityScale(0);
     chute->setVelocity({0, 0});
     float speed = controller ? controller->Speed : 0;
-    chute->addForceAtPosition(direction * (speed * kForcePerSpeed), direction, ForceMode::Force);
+    // The push of the whole step is given at its start. Spread over the
+    // physics sub-steps it would accelerate the canopy from rest within every
+    // step (its velocity was just zeroed), and the pair would fly at about
+    // three quarters of Speed, slower still sideways, where the bus swinging
+    // on the hinge takes up part of each push.
+    float step = engine().clock().fixedDeltaTime();
+    chute->addForceAtPosition(direction * (speed * kForcePerSpeed * step), direction,
+                              ForceMode::Impulse);
 }
 
 void Player::drift() {

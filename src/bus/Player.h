@@ -28,8 +28,9 @@ class Player : public Component, public IBusControls {
     bool freeze = false;  // hover: the joystick is ignored and the bus climbs to y
     float y = 0;
 
-    // Force per unit of speed; with the 0.02 s step and a parachute of mass 1,
-    // Speed x 50 gives a flight of Speed units per second.
+    // Force per unit of speed; given for one 0.02 s step to a canopy of mass 1
+    // whose velocity was zeroed, Speed x 50 is a flight of Speed units per
+    // second, whichever way the bus hangs below it.
     static constexpr float kForcePerSpeed = 50;
     static constexpr float kDriftDamping = 555;
 

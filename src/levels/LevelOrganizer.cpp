@@ -7,6 +7,7 @@
 #include "levels/LevelTable.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/ui/RectTransform.h"
 #include "prefs/PrefKeys.h"
 
 namespace pb {
@@ -21,6 +22,10 @@ constexpr std::array<std::string_view, LevelOrganizer::LevelInfo::All> kKindName
 constexpr float kFirstOrdinaryWait = 3.f;
 // Random slack added on top of every later wait.
 constexpr float kOrdinarySlack = 3.f;
+// The first wave comes at this fraction of the ordinary enemies (R / 3.5),
+// the middle one at 60 %; the last when all of them have come.
+constexpr float kFirstWaveDivisor = 3.5f;
+constexpr float kMiddleWaveShare = 0.6f;
 
 }  // namespace
 
@@ -41,6 +46,14 @@ bool LevelOrganizer::LevelInfo::EnabledWave(std::string_view nameOfWave) const {
     if (nameOfWave == "Last") return enemiesInLastWave > 0;
     Log::error("Incorrect Name Of Wave");
     return false;
+}
+
+int LevelOrganizer::LevelInfo::WaveStartsAt(std::string_view nameOfWave) const {
+    auto R = static_cast<float>(requiredAmountOfEnemiesOrdinary);
+    if (nameOfWave == "First") return static_cast<int>(R / kFirstWaveDivisor);
+    if (nameOfWave == "Middle") return static_cast<int>(R * kMiddleWaveShare);
+    if (nameOfWave == "Last") return requiredAmountOfEnemiesOrdinary;
+    return -1;
 }
 
 void LevelOrganizer::LevelInfo::EnemiesInCurrentWave(int value) {
@@ -107,9 +120,20 @@ void LevelOrganizer::onCreate() {
     const std::pair<const char*, ObjectRef*> flags[] = {{"Last", &flagManager.Last},
                                                         {"Middle", &flagManager.Middle},
                                                         {"First", &flagManager.First}};
-    for (const auto& [wave, flag] : flags)
-        if (level->EnabledWave(wave))
-            if (SceneObject* marker = flag->get()) marker->setActive(true);
+    for (const auto& [wave, flag] : flags) {
+        SceneObject* marker = flag->get();
+        if (!marker || !level->EnabledWave(wave)) continue;
+        marker->setActive(true);
+        // The bar fills by the ordinary enemies that have come, so the wave
+        // starts where the fill reaches its count.
+        if (auto* place = marker->get<RectTransform>();
+            place && level->requiredAmountOfEnemiesOrdinary > 0) {
+            float at = static_cast<float>(level->WaveStartsAt(wave)) /
+                       static_cast<float>(level->requiredAmountOfEnemiesOrdinary);
+            place->setAnchor({at, place->anchorMin().y});
+            place->setAnchoredPosition({0, place->anchoredPosition().y});
+        }
+    }
 }
 
 LevelOrganizer::LevelInfo* LevelOrganizer::CurrentLevel() {

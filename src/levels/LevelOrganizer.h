@@ -22,7 +22,9 @@ class LevelOrganizer : public Component, public IPlayableLevels {
   public:
     struct EnemyInGameInfo;
 
-    // Markers on the level progress bar, inactive until the level has the wave.
+    // Markers on the level progress bar, inactive until the level has the
+    // wave. Each is a UI element under the bar; it is moved along the bar to
+    // where its wave starts.
     struct Flags {
         ObjectRef First;
         ObjectRef Middle;
@@ -68,6 +70,10 @@ class LevelOrganizer : public Component, public IPlayableLevels {
         // "First", "Middle" or "Last": whether that wave still has enemies to
         // spawn. Any other name is a caller's mistake and gives false.
         bool EnabledWave(std::string_view nameOfWave) const;
+        // How many ordinary enemies have come when that wave starts: R / 3.5
+        // and R x 0.6 (truncated) for the first and middle waves, R for the
+        // last, with R the level's ordinary enemies; -1 for any other name.
+        int WaveStartsAt(std::string_view nameOfWave) const;
 
         // The running wave's remaining count. Setting it also counts down the
         // wave it belongs to, so a fully spawned wave reads as no longer enabled.

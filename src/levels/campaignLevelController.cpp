@@ -20,10 +20,6 @@ namespace {
 // Later enemies draw in front of earlier ones: each gets its own band of
 // drawing orders, wide enough for all of its sprites.
 constexpr int kDrawOrderBand = 300;
-// The first wave comes at this fraction of the ordinary enemies (R / 3.5),
-// the middle one at 60 %; the last when all of them have come.
-constexpr float kFirstWaveDivisor = 3.5f;
-constexpr float kMiddleWaveShare = 0.6f;
 // The trickle's first pause, and its pause between two checks.
 constexpr float kTrickleStartDelay = 1;
 constexpr float kTrickleCheckPause = 0.1f;
@@ -147,21 +143,18 @@ void campaignLevelController::startWave(const char* name) {
 void campaignLevelController::CheckForSpawningWave() {
     LevelInfo* l = level();
     if (!l) return;
-    int R = l->requiredAmountOfEnemiesOrdinary;
     int N = levelOrganizer->currentAmountOfEnemiesOrdinary;
-    if (!isSpawningWave && l->EnabledWave("First") &&
-        N == static_cast<int>(static_cast<float>(R) / kFirstWaveDivisor)) {
+    if (!isSpawningWave && l->EnabledWave("First") && N == l->WaveStartsAt("First")) {
         l->EnemiesInCurrentWave(l->enemiesInFirstWave);
         startWave("First");
         cooldownBeforeWave = kWaveWarningDelay;
     }
-    if (!isSpawningWave && l->EnabledWave("Middle") &&
-        N == static_cast<int>(static_cast<float>(R) * kMiddleWaveShare)) {
+    if (!isSpawningWave && l->EnabledWave("Middle") && N == l->WaveStartsAt("Middle")) {
         l->EnemiesInCurrentWave(l->enemiesInMiddleWave);
         startWave("Middle");
         cooldownBeforeWave = kWaveWarningDelay;
     }
-    if (!isSpawningWave && l->EnabledWave("Last") && N == R) {
+    if (!isSpawningWave && l->EnabledWave("Last") && N == l->WaveStartsAt("Last")) {
         // No countdown of its own: right after an earlier wave it waits the
         // usual time, with no earlier wave its warning comes at once.
         l->EnemiesInCurrentWave(l->enemiesInLastWave);

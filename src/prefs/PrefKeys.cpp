@@ -1,10 +1,7 @@
 #include "prefs/PrefKeys.h"
 
-#include <algorithm>
 #include <charconv>
-#include <cstdint>
 #include <initializer_list>
-#include <limits>
 
 #include "platform/store/PreferenceStore.h"
 
@@ -279,11 +276,7 @@ bool PrefKey<T>::exists() const {
 
 template <class T>
 int PrefKey<T>::add(int amount) const requires std::is_same_v<T, int> {
-    int64_t sum = static_cast<int64_t>(get()) + amount;
-    sum =
-        std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-    set(static_cast<int>(sum));
-    return static_cast<int>(sum);
+    return Prefs::addInt(name(), amount);
 }
 
 template class PrefKey<int>;

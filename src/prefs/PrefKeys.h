@@ -47,8 +47,9 @@ class PrefKey {
     T get() const;
     void set(std::conditional_t<std::is_same_v<T, std::string>, std::string_view, T> value) const;
     bool exists() const;
-    // Int keys that count (coins, kills, experience): adds `amount`, stopping
-    // at the ends of the int range instead of wrapping, and returns the result.
+    // Int keys that count (coins, kills, experience): adds `amount` through
+    // the store's addInt, which stops at the ends of the int range instead of
+    // wrapping, and returns the result.
     int add(int amount) const requires std::is_same_v<T, int>;
 
   private:

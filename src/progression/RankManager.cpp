@@ -1,8 +1,6 @@
 #include "progression/RankManager.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <limits>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"

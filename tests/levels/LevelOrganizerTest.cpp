@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -11,11 +12,13 @@
 #include "levels/LevelTable.h"
 #include "platform/device/Paths.h"
 #include "platform/engine/Scene.h"
+#include "platform/ui/RectTransform.h"
 #include "support/TestWorld.h"
 
 using pb::LevelOrganizer;
 using pb::LevelTable;
 using LevelInfo = LevelOrganizer::LevelInfo;
+using pb::Vec2;
 
 namespace {
 
@@ -161,4 +164,44 @@ TEST_F(LevelOrganizerTest, ABrokenTableFileIsReportedAndTheGameGoesOn) {
     w.step(0.5);
     std::filesystem::remove(file);
     LevelTable::clearCache();
+}
+
+// The progress bar of the battle itself: a marker for each wave the level has,
+// where the bar's fill stands when that wave starts, and none in deathmatch.
+TEST(BattleProgressBar, MarksTheLevelsWavesWhereTheyStart) {
+    struct Case {
+        std::string mode;
+        int level;
+        std::map<std::string, float> waves;  // the markers shown, along the bar
+    };
+    for (const Case& c :
+         {// 9 ordinary enemies, a last wave only.
+          Case{"Campaign", 2, {{"Last", 1.f}}},
+          // 10: the middle wave after the 6th.
+          Case{"Campaign", 3, {{"Middle", 0.6f}, {"Last", 1.f}}},
+          // 13: the first after the 3rd, the middle after the 7th.
+          Case{"Campaign", 6, {{"First", 3 / 13.f}, {"Middle", 7 / 13.f}, {"Last", 1.f}}},
+          Case{"Deathmatch", 6, {}}}) {
+        SCOPED_TRACE(c.mode + " " + std::to_string(c.level));
+        pbtest::TestWorld w(pbtest::TestWorld::battle(
+            {{"currentMode", c.mode}, {"currentLevel", c.level}, {"showedIntroSputnik2", 1}}));
+        w.frames(1);
+        pb::SceneObject* fill = w.scene().find("ProgressFill");
+        ASSERT_NE(fill, nullptr);
+        Vec2 corners[4];
+        fill->get<pb::RectTransform>()->screenCorners(corners);
+        float left = corners[0].x, right = corners[1].x;
+        const std::pair<const char*, const char*> markers[] = {
+            {"First", "ProgressWave1"}, {"Middle", "ProgressWave2"}, {"Last", "ProgressWave3"}};
+        for (const auto& [wave, name] : markers) {
+            SCOPED_TRACE(wave);
+            pb::SceneObject* marker = fill->findChild(name);
+            ASSERT_NE(marker, nullptr);
+            auto shown = c.waves.find(wave);
+            EXPECT_EQ(marker->activeInHierarchy(), shown != c.waves.end());
+            if (shown == c.waves.end()) continue;
+            float at = (marker->get<pb::RectTransform>()->screenCenter().x - left) / (right - left);
+            EXPECT_NEAR(at, shown->second, 0.005f);
+        }
+    }
 }

@@ -15,6 +15,8 @@ TestWorld::TestWorld(Config config) : log_(std::make_unique<pb::LogCapture>()) {
     o.sets = config.sets;
     o.lang = config.lang;
     o.offline = config.offline;
+    o.windowW = config.windowW;
+    o.windowH = config.windowH;
     pb::Device::setHapticsOverride(config.haptics);
     std::unique_ptr<pb::PreferenceStore> store = pb::PreferenceStore::openMemory();
     if (config.store)

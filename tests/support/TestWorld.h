@@ -26,6 +26,8 @@ class TestWorld {
         bool haptics = false;
         // A store to start from (an "existing installation"); empty: a fresh one.
         std::shared_ptr<pb::PreferenceStore> store;
+        // The screen in pixels, as --window gives it; 0: the default 1280 x 720.
+        int windowW = 0, windowH = 0;
     };
 
     TestWorld() : TestWorld(Config{}) {}

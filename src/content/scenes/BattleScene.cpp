@@ -92,6 +92,12 @@ PlayerController::BackGround buildBackground(Scene& s, const char* layoutName) {
     return bg;
 }
 
+// The underside of the sky's ceiling, which the canopy meets. The bus hangs
+// about 2.8 below the canopy's top, so it climbs no higher than y = 2.3:
+// under the top row of the battle screen, and below the height from which
+// the camera would follow it up and lose the street.
+constexpr float kCeilingY = 5.1f;
+
 // The sky's edges keep the bus in the field.
 void buildBounds(Scene& s) {
     int layer = layerOf("Bounds");
@@ -101,8 +107,8 @@ void buildBounds(Scene& s) {
         Vec2 centre, size;
     };
     for (const Wall& w :
-         {Wall{"Ceiling", {-2.5f, 10.5f}, {50, 1}}, Wall{"WallLeft", {-21.5f, 3}, {1, 30}},
-          Wall{"WallRight", {16.5f, 3}, {1, 30}}}) {
+         {Wall{"Ceiling", {-2.5f, kCeilingY + 0.5f}, {50, 1}},
+          Wall{"WallLeft", {-21.5f, 3}, {1, 30}}, Wall{"WallRight", {16.5f, 3}, {1, 30}}}) {
         SceneObject& o = s.create(w.name, &bounds);
         o.transform().setPosition({w.centre.x, w.centre.y, 0});
         if (layer >= 0) o.setLayer(layer);
@@ -113,6 +119,7 @@ void buildBounds(Scene& s) {
 struct UiPart {
     std::string name, sprite;
     Vec2 anchor, position, size, pivot{0.5f, 0.5f}, scale{1, 1};
+    float alpha = 1;
     bool active = true;
 };
 
@@ -139,6 +146,7 @@ std::map<std::string, UiPart> loadBattleUi() {
         p.size = v2(j, "size", {100, 100});
         p.pivot = v2(j, "pivot", {0.5f, 0.5f});
         p.scale = {j.value("sx", 1.f), j.value("sy", 1.f)};
+        p.alpha = j.value("alpha", 1.f);
         p.active = j.value("active", true);
         parts[p.name] = p;
     }
@@ -157,7 +165,11 @@ RectTransform& place(Scene& s, SceneObject& parent, const std::map<std::string, 
     rt.setSizeDelta(p.size);
     rt.setAnchoredPosition(p.position);
     rt.setLocalScale(p.scale);
-    if (!p.sprite.empty()) o.add<UiImage>().setSprite(p.sprite);
+    if (!p.sprite.empty()) {
+        auto& image = o.add<UiImage>();
+        image.setSprite(p.sprite);
+        image.color = image.color.withAlpha(p.alpha);
+    }
     if (!p.active) o.setActive(false);
     return rt;
 }
@@ -208,8 +220,8 @@ void buildBattleScene(Scene& s) {
     }
     Player& player = camObject.add<Player>();
     follow.cam = &camObject;
-    // While the bus flies low over the roofs the camera keeps the street in
-    // view; higher up it follows.
+    // Below this height the camera keeps the street in view; the ceiling
+    // keeps the bus below it, so the camera never follows it up.
     follow.y = 3;
     follow.secondsAfterDeath = 3;
     SceneObject& confetti = buildConfetti(s, &rig);
@@ -225,7 +237,7 @@ void buildBattleScene(Scene& s) {
     // The controllers of the two modes; the set-up switches one on.
     SceneObject& rush = s.create("RUSHController");
     rush.tag = "rushController";
-    rush.add<LevelOrganizer>();
+    auto& organizer = rush.add<LevelOrganizer>();
     {
         // Enemies enter at the two edges of the field, on the street, and walk
         // in towards the block of schools.
@@ -284,12 +296,18 @@ void buildBattleScene(Scene& s) {
         image->type = UiImage::Type::Filled;
         image->fillMethod = UiImage::FillMethod::Horizontal;
     }
-    Text& busHp = label(s, h, "BusHPText", {0, 1}, {150, -62}, {260, 60}, 34);
+    // The number sits on the bar itself, so the top row stays one thin band.
+    Text& busHp = label(s, h, "BusHPText", {0, 1}, {84, -33}, {340, 46}, 26);
+    busHp.hAlign = Text::HAlign::Center;
     busHp.object().tag = "BusHP";
 
-    for (const char* name :
-         {"ProgressBack", "ProgressFill", "ProgressWave1", "ProgressWave2", "ProgressWave3"})
-        place(s, h, ui, name);
+    place(s, h, ui, "ProgressBack");
+    // The wave markers ride on the fill's track: the level organizer shows
+    // those of the level's waves, each where its wave starts.
+    SceneObject& track = place(s, h, ui, "ProgressFill").object();
+    organizer.flagManager.First = place(s, track, ui, "ProgressWave1").object();
+    organizer.flagManager.Middle = place(s, track, ui, "ProgressWave2").object();
+    organizer.flagManager.Last = place(s, track, ui, "ProgressWave3").object();
 
     RectTransform& energy = group(s, h, "EnergyCounter");
     {
@@ -300,7 +318,7 @@ void buildBattleScene(Scene& s) {
         place(s, energy.object(), ui, "EnergyBack");
         place(s, energy.object(), ui, "EnergyIcon");
         // Centred in the pill, right of the icon.
-        Text& count = label(s, energy.object(), "Count", {1, 1}, {-235, -32}, {150, 60}, 34);
+        Text& count = label(s, energy.object(), "Count", {1, 1}, {-212, -30}, {110, 52}, 30);
         count.wrap = false;
         count.hAlign = Text::HAlign::Center;
         auto& counter = energy.object().add<sputnikCount>();
@@ -326,7 +344,8 @@ void buildBattleScene(Scene& s) {
     second.tag = "Secondchance";
     group(s, second, "Panel").object().setActive(false);
 
-    Text& tuning = label(s, h, "SoundLoading", {0.5f, 0}, {0, 24}, {900, 44}, 26);
+    // Under the top row: the bottom edge holds the controls.
+    Text& tuning = label(s, h, "SoundLoading", {0.5f, 1}, {0, -100}, {900, 40}, 24);
     tuning.hAlign = Text::HAlign::Center;
     tuning.object().add<SoundLoadingIndicator>().text = &tuning;
 

@@ -177,7 +177,10 @@ SceneObject& buildBus(Scene& scene, int index, const BusTable& table) {
     hinge.setAnchor(chute->transform().localPosition().xy());
     hinge.setLimits(-phys.swingLimit, phys.swingLimit);
     hinge.setUseLimits(true);
+    // A motor held still is the hinge's friction: a bus let go swings out
+    // once or twice and comes to rest under the canopy.
     hinge.setMotor(0, phys.swingFriction);
+    hinge.setUseMotor(true);
 
     auto& controller = bus.add<BusController>();
     controller.CurrentWeapon = data.weapon;

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/audio/JsonNumbers.h"
 #include "platform/audio/Synth.h"
 #include "platform/audio/SynthRandom.h"
 
@@ -103,6 +104,8 @@ float MusicTrack::noteFrequency(const std::string& note) {
     } catch (const std::exception&) {
         throw std::runtime_error("not a note: \"" + note + "\"");
     }
+    // Octaves -1 to 10 hold every note a piano or a synthesiser can play.
+    if (octave < -1 || octave > 10) throw std::runtime_error("no such octave: \"" + note + "\"");
     const int midi = 12 * (octave + 1) + semitone;
     return 440.0f * std::exp2((static_cast<float>(midi) - 69.0f) / 12.0f);
 }
@@ -112,34 +115,51 @@ double MusicTrack::loopSeconds() const {
 }
 
 MusicTrack MusicTrack::fromJson(const std::string& name, const json& j) {
+    try {
+        return parse(name, j);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(name + ": " + e.what());
+    }
+}
+
+MusicTrack MusicTrack::parse(const std::string& name, const json& j) {
+    using jsonnum::number;
+    using jsonnum::whole;
+    if (!j.is_object()) throw std::runtime_error("a track must be an object");
     MusicTrack t;
     t.name = name;
-    t.bpm = j.value("bpm", 120.0f);
-    t.beatsPerBar = j.value("beatsPerBar", 4);
-    t.stepsPerBeat = j.value("stepsPerBeat", 4);
-    t.swing = j.value("swing", 0.0f);
-    t.gain = j.value("gain", 0.7f);
-    t.seed = j.value("seed", uint64_t{1});
+    t.bpm = number(j, "bpm", 120.0f, 1, 1000);
+    t.beatsPerBar = whole(j, "beatsPerBar", 4, 1, 64);
+    t.stepsPerBeat = whole(j, "stepsPerBeat", 4, 1, 64);
+    t.swing = number(j, "swing", 0.0f, 0, 1);
+    t.gain = number(j, "gain", 0.7f, 0, 10);
+    t.seed = jsonnum::seed(j, "seed", 1);
     if (j.contains("room")) {
-        t.roomMix = j["room"].value("mix", 0.2f);
-        t.roomSize = j["room"].value("size", 0.5f);
-        t.roomDamp = j["room"].value("damp", 0.5f);
+        t.roomMix = number(j["room"], "mix", 0.2f, 0, 1);
+        t.roomSize = number(j["room"], "size", 0.5f, 0, 1);
+        t.roomDamp = number(j["room"], "damp", 0.5f, 0, 1);
     }
-    if (t.bpm <= 0 || t.stepsPerBeat <= 0 || t.beatsPerBar <= 0)
-        throw std::runtime_error(name + ": tempo and bar must be positive");
 
+    auto object = [&](const char* key) -> const json& {
+        if (!j.contains(key) || !j[key].is_object())
+            throw std::runtime_error(std::string("needs an object \"") + key + "\"");
+        return j[key];
+    };
     std::map<std::string, int> instrumentIndex;
-    for (const auto& [iname, ij] : j.at("instruments").items()) {
+    for (const auto& [iname, ij] : object("instruments").items()) {
         Instrument ins;
-        ins.pitched = ij.value("pitched", true);
-        ins.gate = ij.value("gate", 0.9f);
-        ins.gain = ij.value("gain", 1.0f);
-        ins.send = ij.value("send", 0.2f);
         try {
-            for (const auto& l : ij.at("layers"))
+            if (!ij.is_object()) throw std::runtime_error("must be an object");
+            ins.pitched = jsonnum::flag(ij, "pitched", true);
+            ins.gate = number(ij, "gate", 0.9f, 0, 16);
+            ins.gain = number(ij, "gain", 1.0f, 0, 10);
+            ins.send = number(ij, "send", 0.2f, 0, 1);
+            if (!ij.contains("layers") || !ij["layers"].is_array())
+                throw std::runtime_error("needs a list \"layers\"");
+            for (const auto& l : ij["layers"])
                 ins.layers.push_back(SynthRecipe::layerFromJson(l));
         } catch (const std::exception& e) {
-            throw std::runtime_error(name + ": instrument " + iname + ": " + e.what());
+            throw std::runtime_error("instrument " + iname + ": " + e.what());
         }
         instrumentIndex[iname] = static_cast<int>(t.instruments.size());
         t.instrumentNames.push_back(iname);
@@ -147,20 +167,25 @@ MusicTrack MusicTrack::fromJson(const std::string& name, const json& j) {
     }
 
     std::map<std::string, Pattern> patterns;
-    for (const auto& [pname, pj] : j.at("patterns").items()) {
+    for (const auto& [pname, pj] : object("patterns").items()) {
         Pattern p;
-        const std::string ins = pj.at("instrument").get<std::string>();
-        if (!instrumentIndex.count(ins))
-            throw std::runtime_error(name + ": pattern " + pname + " plays unknown instrument " +
-                                     ins);
-        p.instrument = instrumentIndex[ins];
-        p.steps = splitSteps(pj.at("steps").get<std::string>());
-        if (p.steps.empty()) throw std::runtime_error(name + ": pattern " + pname + " is empty");
-        p.gain = pj.value("gain", 1.0f);
-        p.transpose = pj.value("transpose", 0);
-        p.chance = pj.value("chance", 1.0f);
-        p.jitter = pj.value("jitter", 0.0f);
-        p.pitchJitter = pj.value("pitchJitter", 0.0f);
+        try {
+            if (!pj.is_object() || !pj.contains("instrument") || !pj.contains("steps"))
+                throw std::runtime_error("needs an instrument and steps");
+            const std::string ins = jsonnum::string(pj["instrument"], "instrument");
+            if (!instrumentIndex.count(ins))
+                throw std::runtime_error("plays unknown instrument " + ins);
+            p.instrument = instrumentIndex[ins];
+            p.steps = splitSteps(jsonnum::string(pj["steps"], "steps"));
+            if (p.steps.empty()) throw std::runtime_error("is empty");
+            p.gain = number(pj, "gain", 1.0f, 0, 10);
+            p.transpose = whole(pj, "transpose", 0, -48, 48);
+            p.chance = number(pj, "chance", 1.0f, 0, 1);
+            p.jitter = number(pj, "jitter", 0.0f, 0, 64);
+            p.pitchJitter = number(pj, "pitchJitter", 0.0f, 0, 48);
+        } catch (const std::exception& e) {
+            throw std::runtime_error("pattern " + pname + ": " + e.what());
+        }
         // Validate every token now, so a typo fails at load and names its place.
         for (size_t s = 0; s < p.steps.size(); ++s) {
             const auto& tok = p.steps[s];
@@ -169,29 +194,35 @@ MusicTrack MusicTrack::fromJson(const std::string& name, const json& j) {
             try {
                 parseHit(tok, true, h);
             } catch (const std::exception& e) {
-                throw std::runtime_error(name + ": pattern " + pname + " step " +
-                                         std::to_string(s + 1) + ": " + e.what());
+                throw std::runtime_error("pattern " + pname + " step " + std::to_string(s + 1) +
+                                         ": " + e.what());
             }
         }
         patterns[pname] = std::move(p);
     }
 
     std::map<std::string, std::vector<Ref>> sections;
-    for (const auto& [sname, sj] : j.at("sections").items()) {
+    for (const auto& [sname, sj] : object("sections").items()) {
         std::vector<Ref> refs;
-        for (const auto& r : sj) {
-            Ref ref;
-            if (r.is_string()) {
-                ref.pattern = r.get<std::string>();
-            } else {
-                ref.pattern = r.at("pattern").get<std::string>();
-                ref.transpose = r.value("transpose", 0);
-                ref.gain = r.value("gain", 1.0f);
+        try {
+            if (!sj.is_array()) throw std::runtime_error("must be a list");
+            for (const auto& r : sj) {
+                Ref ref;
+                if (r.is_string()) {
+                    ref.pattern = r.get<std::string>();
+                } else {
+                    if (!r.is_object() || !r.contains("pattern"))
+                        throw std::runtime_error("names a pattern, or an object with one");
+                    ref.pattern = jsonnum::string(r["pattern"], "pattern");
+                    ref.transpose = whole(r, "transpose", 0, -48, 48);
+                    ref.gain = number(r, "gain", 1.0f, 0, 10);
+                }
+                if (!patterns.count(ref.pattern))
+                    throw std::runtime_error("uses unknown pattern " + ref.pattern);
+                refs.push_back(ref);
             }
-            if (!patterns.count(ref.pattern))
-                throw std::runtime_error(name + ": section " + sname + " uses unknown pattern " +
-                                         ref.pattern);
-            refs.push_back(ref);
+        } catch (const std::exception& e) {
+            throw std::runtime_error("section " + sname + ": " + e.what());
         }
         sections[sname] = std::move(refs);
     }
@@ -208,10 +239,13 @@ MusicTrack MusicTrack::fromJson(const std::string& name, const json& j) {
     const double stepSec = t.stepSeconds();
     int stepBase = 0;
     uint64_t salt = 0;
-    for (const auto& sec : j.at("arrangement")) {
-        const std::string sname = sec.get<std::string>();
+    if (!j.contains("arrangement") || !j["arrangement"].is_array())
+        throw std::runtime_error("needs a list \"arrangement\"");
+    const double maxSteps = kMaxLoopSeconds / stepSec;
+    for (const auto& sec : j["arrangement"]) {
+        const std::string sname = jsonnum::string(sec, "arrangement");
         if (!sections.count(sname))
-            throw std::runtime_error(name + ": arrangement uses unknown section " + sname);
+            throw std::runtime_error("arrangement uses unknown section " + sname);
         const auto& refs = sections[sname];
         int length = 0;
         for (const auto& r : refs)
@@ -250,10 +284,13 @@ MusicTrack MusicTrack::fromJson(const std::string& name, const json& j) {
             }
         }
         stepBase += length;
+        if (stepBase > maxSteps)
+            throw std::runtime_error("the loop is longer than " + jsonnum::text(kMaxLoopSeconds) +
+                                     " seconds");
     }
     t.loopSteps = stepBase;
     t.loopSamples = Synth::secondsToSamples(stepBase * stepSec);
-    if (t.loopSamples == 0) throw std::runtime_error(name + ": the arrangement is empty");
+    if (t.loopSamples == 0) throw std::runtime_error("the arrangement is empty");
 
     const auto L = static_cast<long long>(t.loopSamples);
     uint64_t index = 0;

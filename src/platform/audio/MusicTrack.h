@@ -53,11 +53,18 @@ struct MusicTrack {
     float stepSeconds() const { return 60.0f / bpm / static_cast<float>(stepsPerBeat); }
     double loopSeconds() const;
 
-    // Throws std::runtime_error naming the bad field, pattern or step.
+    // The longest loop a track may make.
+    static constexpr double kMaxLoopSeconds = 600;
+
+    // Throws std::runtime_error naming the track and the bad field, pattern
+    // or step; numbers must be finite and within their fields' bounds.
     static MusicTrack fromJson(const std::string& name, const nlohmann::json& j);
 
     // Frequency of a written note ("C4", "F#3", "Bb2"); throws when it is not one.
     static float noteFrequency(const std::string& note);
+
+  private:
+    static MusicTrack parse(const std::string& name, const nlohmann::json& j);
 };
 
 }  // namespace pb

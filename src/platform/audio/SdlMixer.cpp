@@ -19,8 +19,10 @@ SdlMixer::SdlMixer(const ClipBank& bank, int channels) : bank_(bank), silent_(ba
                   "), playing silently");
         return;
     }
-    // Mono at the synthesiser's rate: our clips can then play without a copy.
-    if (Mix_OpenAudio(Synth::kSampleRate, AUDIO_S16SYS, 1, 1024) != 0) {
+    // Mono at the synthesiser's rate, in floats: SDL_mixer adds the channels
+    // up without clipping, and the limiter brings the sum under the ceiling
+    // before the device gets it.
+    if (Mix_OpenAudio(Synth::kSampleRate, AUDIO_F32SYS, 1, 1024) != 0) {
         Log::info(std::string("AUDIO OFF: no audio device (") + Mix_GetError() +
                   "), playing silently");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -34,10 +36,25 @@ SdlMixer::SdlMixer(const ClipBank& bank, int channels) : bank_(bank), silent_(ba
     deviceChannels_ = chans;
     device_ = true;
     owner_.assign(static_cast<size_t>(Mix_AllocateChannels(std::max(1, channels))), kNoAudioSource);
+    limiter_ = std::make_unique<Limiter>(rate);
+    Mix_SetPostMix(&SdlMixer::postMix, this);
+}
+
+void SdlMixer::postMix(void* self, Uint8* stream, int bytes) {
+    auto* m = static_cast<SdlMixer*>(self);
+    const int chans = std::max(1, m->deviceChannels_);
+    if (m->deviceFormat_ == AUDIO_F32SYS) {
+        const auto frames = static_cast<size_t>(bytes) / (sizeof(float) * chans);
+        m->limiter_->process(reinterpret_cast<float*>(stream), frames, chans);
+    } else if (m->deviceFormat_ == AUDIO_S16SYS) {
+        const auto frames = static_cast<size_t>(bytes) / (sizeof(int16_t) * chans);
+        m->limiter_->process(reinterpret_cast<int16_t*>(stream), frames, chans);
+    }
 }
 
 SdlMixer::~SdlMixer() {
     if (!device_) return;
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (auto& [clip, c] : chunks_)
         Mix_FreeChunk(c.chunk);

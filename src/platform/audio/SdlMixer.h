@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/Limiter.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/NullMixer.h"
 
@@ -16,10 +17,12 @@ class ClipBank;
 
 // Sources on SDL2_mixer channels. Music and effects alike are chunks on
 // channels, so every source behaves the same; channels are added when all are
-// busy. A source asked to play while its clip is still being rendered counts
-// as playing and starts when the clip arrives (advance() checks every frame).
-// When no audio device can be opened it writes one log line and keeps working
-// as a NullMixer: the game runs the same, silently.
+// busy. The device runs in floats, so the channels add up without clipping,
+// and a Limiter on the finished mix (SDL_mixer's post-mix hook) keeps it at or
+// below -1 dBFS however many sounds meet. A source asked to play while its clip is still being
+// rendered counts as playing and starts when the clip arrives (advance() checks every frame). When
+// no audio device can be opened it writes one log line and keeps working as a NullMixer: the game
+// runs the same, silently.
 class SdlMixer : public Mixer {
   public:
     explicit SdlMixer(const ClipBank& bank, int channels = 64);
@@ -82,6 +85,8 @@ class SdlMixer : public Mixer {
     void start(AudioSourceId id, Source& s);
     Mix_Chunk* chunkFor(const std::shared_ptr<const Clip>& clip);
     int mixVolume(float volume) const;
+    // SDL_mixer's post-mix hook, on the audio thread.
+    static void postMix(void* self, uint8_t* stream, int bytes);
     void applyVolumes();
 
     const ClipBank& bank_;
@@ -96,6 +101,7 @@ class SdlMixer : public Mixer {
     int deviceRate_ = 0;
     uint16_t deviceFormat_ = 0;
     int deviceChannels_ = 0;
+    std::unique_ptr<Limiter> limiter_;  // touched only by the audio thread once open
 };
 
 }  // namespace pb

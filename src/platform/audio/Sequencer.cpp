@@ -55,6 +55,7 @@ std::vector<float> Sequencer::renderRange(const MusicTrack& track, size_t start,
     std::vector<float> out(count);
     for (size_t i = 0; i < W; ++i) {
         float s = dry[i] + room.process(send[i]) * track.roomMix;
+        if (!std::isfinite(s)) s = 0.0f;
         const float y = s - x1 + 0.9985f * y1;  // keeps the mix centred
         x1 = s;
         y1 = y;

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/audio/JsonNumbers.h"
 #include "platform/audio/Synth.h"
 
 namespace pb {
@@ -13,7 +14,7 @@ using json = nlohmann::json;
 
 // Bump when the synthesiser or sequencer changes how samples come out, so
 // clips cached by an older build are rendered again.
-constexpr const char* kEngineVersion = "pb-synth-3";
+constexpr const char* kEngineVersion = "pb-synth-4";
 
 uint64_t fnv1a(std::string_view text) {
     uint64_t h = 0xcbf29ce484222325ull;
@@ -47,44 +48,62 @@ SoundCatalogue SoundCatalogue::load(const std::filesystem::path& catalogueFile,
 
 SoundCatalogue SoundCatalogue::fromJson(const json& catalogue, const json& music) {
     SoundCatalogue cat;
-    for (const auto& [name, tj] : music.at("tracks").items()) {
-        auto track = MusicTrack::fromJson(name, tj);
-        cat.tracks_.emplace(name, std::move(track));
-    }
+    if (!music.is_object() || !music.contains("tracks") || !music["tracks"].is_object())
+        throw std::runtime_error("the music needs an object \"tracks\"");
     std::map<std::string, std::string> trackText;
-    for (const auto& [name, tj] : music.at("tracks").items())
+    for (const auto& [name, tj] : music["tracks"].items()) {
+        try {
+            cat.tracks_.emplace(name, MusicTrack::fromJson(name, tj));
+        } catch (const std::exception& ex) {
+            throw std::runtime_error("music track " + name + ": " + ex.what());
+        }
         trackText[name] = tj.dump();
+    }
 
+    if (!catalogue.is_object() || !catalogue.contains("sounds") || !catalogue["sounds"].is_array())
+        throw std::runtime_error("the catalogue needs a list \"sounds\"");
     // Recipes (and the text that shapes them) by entry name, so a variant can
     // build on any earlier entry, variants included.
     std::map<std::string, std::pair<SynthRecipe, std::string>> recipes;
-    for (const auto& ej : catalogue.at("sounds")) {
+    size_t index = 0;
+    for (const auto& ej : catalogue["sounds"]) {
+        ++index;
         Entry e;
-        e.name = ej.at("name").get<std::string>();
         try {
-            e.volume = ej.value("volume", 1.0f);
-            e.loop = ej.value("loop", false);
-            e.isMusic = ej.value("isMusic", false);
+            if (!ej.is_object() || !ej.contains("name"))
+                throw std::runtime_error("an entry needs a name");
+            e.name = jsonnum::string(ej["name"], "name");
+        } catch (const std::exception& ex) {
+            throw std::runtime_error("sound " + std::to_string(index) + ": " + ex.what());
+        }
+        try {
+            e.volume = jsonnum::number(ej, "volume", 1.0f, 0, 1);
+            e.loop = jsonnum::flag(ej, "loop", false);
+            e.isMusic = jsonnum::flag(ej, "isMusic", false);
             std::string shape;
             if (ej.contains("music")) {
-                e.track = ej["music"].get<std::string>();
+                e.track = jsonnum::string(ej["music"], "music");
                 const MusicTrack* t = cat.track(e.track);
                 if (!t) throw std::runtime_error("unknown music track " + e.track);
                 e.lengthSamples = t->loopSamples;
                 shape = "music:" + trackText[e.track];
             } else if (ej.contains("variantOf")) {
-                const std::string base = ej["variantOf"].get<std::string>();
+                const std::string base = jsonnum::string(ej["variantOf"], "variantOf");
                 auto it = recipes.find(base);
                 if (it == recipes.end())
                     throw std::runtime_error("variant of unknown or later entry " + base);
-                const float pitch = ej.value("pitch", 1.0f);
-                const float stretch = ej.value("stretch", 1.0f);
-                const uint64_t seed = ej.value("seed", uint64_t{0});
+                const float pitch = jsonnum::number(ej, "pitch", 1.0f, 0.01, 16);
+                const float stretch = jsonnum::number(ej, "stretch", 1.0f, 0.01, 16);
+                const uint64_t seed = jsonnum::seed(ej, "seed", 0);
                 e.recipe = it->second.first.variant(pitch, stretch, seed);
+                if (e.recipe->seconds() > SynthRecipe::kMaxSeconds)
+                    throw std::runtime_error("a sound must end within " +
+                                             jsonnum::text(SynthRecipe::kMaxSeconds) + " seconds");
                 shape = it->second.second + "|variant:" + std::to_string(pitch) + ":" +
                         std::to_string(stretch) + ":" + std::to_string(seed);
             } else {
-                e.recipe = SynthRecipe::fromJson(ej.at("recipe"));
+                if (!ej.contains("recipe")) throw std::runtime_error("no recipe, variant or music");
+                e.recipe = SynthRecipe::fromJson(ej["recipe"]);
                 shape = "recipe:" + ej["recipe"].dump();
             }
             if (e.recipe) recipes[e.name] = {*e.recipe, shape};

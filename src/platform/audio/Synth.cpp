@@ -284,9 +284,11 @@ std::vector<float> Synth::render(const SynthRecipe& recipe) {
     }
 
     // DC blocker: pulse waves with uneven duty and lopsided thumps would
-    // otherwise push the speaker off centre.
+    // otherwise push the speaker off centre. A sample that went to infinity
+    // (a filter driven past its range) is dropped rather than spread.
     float x1 = 0.0f, y1 = 0.0f;
     for (auto& s : out) {
+        if (!std::isfinite(s)) s = 0.0f;
         const float y = s - x1 + 0.9985f * y1;
         x1 = s;
         y1 = y;
@@ -313,13 +315,23 @@ std::vector<float> Synth::render(const SynthRecipe& recipe) {
         peak = std::max(peak, std::fabs(s));
     float scale = recipe.gain;
     if (recipe.normalize > 0.0f && peak > 1e-9f) scale *= recipe.normalize / peak;
+    float bent = 0.0f;
     for (auto& s : out) {
         float y = s * scale;
         // Soft ceiling: anything left above 0.9 bends into the last tenth
         // instead of clipping hard.
         const float a = std::fabs(y);
         if (a > 0.9f) y = std::copysign(0.9f + 0.1f * std::tanh((a - 0.9f) / 0.1f), y);
-        s = y;
+        s = std::isfinite(y) ? y : 0.0f;
+        bent = std::max(bent, std::fabs(s));
+    }
+    // A normalised sound driven into the ceiling (gain above 1) keeps the
+    // shape the ceiling gave it but comes down to -1 dBFS like every other
+    // clip, so sounds that meet in the mix start with headroom.
+    if (recipe.normalize > 0.0f && bent > kPeakCeiling) {
+        const float k = kPeakCeiling / bent;
+        for (auto& s : out)
+            s *= k;
     }
     return out;
 }

@@ -14,6 +14,8 @@ namespace pb {
 class Synth {
   public:
     static constexpr int kSampleRate = 44100;
+    // No clip peaks above -1 dBFS.
+    static constexpr float kPeakCeiling = 0.8912509f;
 
     // How one voice is played: the sequencer overrides frequency and note
     // length; effects play their layers as written.

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/audio/JsonNumbers.h"
+
 namespace pb {
 namespace {
 
@@ -29,10 +31,15 @@ std::vector<SynthRecipe::Formant> vowel(const std::string& v) {
     throw std::runtime_error("unknown vowel \"" + v + "\"");
 }
 
-float num(const json& v, const std::string& key) {
-    if (!v.is_number()) throw std::runtime_error("field \"" + key + "\" must be a number");
-    return v.get<float>();
-}
+// Limits of hand-written recipes: generous for sound design, tight enough
+// that no value can make the synthesiser run for ever or divide by zero.
+constexpr double kHz = 40000;   // any frequency
+constexpr double kRate = 1000;  // octaves, semitones or cycles per second
+constexpr double kGain = 100;   // any gain
+constexpr double kRatio = 64;   // any frequency ratio
+constexpr double kTime = SynthRecipe::kMaxSeconds;
+
+using jsonnum::number;
 
 }  // namespace
 
@@ -60,101 +67,106 @@ SynthRecipe::Layer SynthRecipe::layerFromJson(const json& j) {
         const std::string& k = it.key();
         const json& v = it.value();
         if (k == "wave") {
-            l.wave = waveFromName(v.get<std::string>());
+            l.wave = waveFromName(jsonnum::string(v, k));
         } else if (k == "freq") {
-            l.freq = num(v, k);
+            l.freq = number(v, k, 0, kHz);
         } else if (k == "freqMin") {
-            l.freqMin = num(v, k);
+            l.freqMin = number(v, k, 0, kHz);
         } else if (k == "freqMax") {
-            l.freqMax = num(v, k);
+            l.freqMax = number(v, k, 0, kHz);
         } else if (k == "slide") {
-            l.slide = num(v, k);
+            l.slide = number(v, k, -kRate, kRate);
         } else if (k == "deltaSlide") {
-            l.deltaSlide = num(v, k);
+            l.deltaSlide = number(v, k, -kRate, kRate);
         } else if (k == "vibratoDepth") {
-            l.vibratoDepth = num(v, k);
+            l.vibratoDepth = number(v, k, -48, 48);
         } else if (k == "vibratoRate") {
-            l.vibratoRate = num(v, k);
+            l.vibratoRate = number(v, k, 0, kRate);
         } else if (k == "tremoloDepth") {
-            l.tremoloDepth = num(v, k);
+            l.tremoloDepth = number(v, k, 0, 1);
         } else if (k == "tremoloRate") {
-            l.tremoloRate = num(v, k);
+            l.tremoloRate = number(v, k, 0, kRate);
         } else if (k == "attack") {
-            l.attack = num(v, k);
+            l.attack = number(v, k, 0, kTime);
         } else if (k == "sustain") {
-            l.sustain = num(v, k);
+            l.sustain = number(v, k, 0, kTime);
         } else if (k == "decay") {
-            l.decay = num(v, k);
+            l.decay = number(v, k, 0, kTime);
         } else if (k == "punch") {
-            l.punch = num(v, k);
+            l.punch = number(v, k, 0, kGain);
         } else if (k == "decayCurve") {
-            l.decayCurve = num(v, k);
+            l.decayCurve = number(v, k, 0.01, kGain);
         } else if (k == "arp") {
+            if (!v.is_array()) throw std::runtime_error("arp is a list of [time, ratio] pairs");
             for (const auto& step : v) {
                 if (!step.is_array() || step.size() != 2)
                     throw std::runtime_error("arp steps are [time, ratio] pairs");
-                l.arp.emplace_back(step[0].get<float>(), step[1].get<float>());
+                l.arp.emplace_back(number(step[0], "arp time", 0, kTime),
+                                   number(step[1], "arp ratio", 0.001, kRatio));
             }
             std::sort(l.arp.begin(), l.arp.end());
         } else if (k == "duty") {
-            l.duty = num(v, k);
+            l.duty = number(v, k, 0, 1);
         } else if (k == "dutySweep") {
-            l.dutySweep = num(v, k);
+            l.dutySweep = number(v, k, -kRate, kRate);
         } else if (k == "repeat") {
-            l.repeat = num(v, k);
+            l.repeat = number(v, k, 0, kTime);
         } else if (k == "noiseMix") {
-            l.noiseMix = num(v, k);
+            l.noiseMix = number(v, k, 0, 1);
         } else if (k == "lowpass") {
-            l.lowpass = num(v, k);
+            l.lowpass = number(v, k, 0, kHz);
         } else if (k == "lowpassSweep") {
-            l.lowpassSweep = num(v, k);
+            l.lowpassSweep = number(v, k, -kRate, kRate);
         } else if (k == "resonance") {
-            l.resonance = num(v, k);
+            l.resonance = number(v, k, 0, 1);
         } else if (k == "highpass") {
-            l.highpass = num(v, k);
+            l.highpass = number(v, k, 0, kHz);
         } else if (k == "highpassSweep") {
-            l.highpassSweep = num(v, k);
+            l.highpassSweep = number(v, k, -kRate, kRate);
         } else if (k == "vowel") {
-            l.formants = vowel(v.get<std::string>());
+            l.formants = vowel(jsonnum::string(v, k));
         } else if (k == "formants") {
             l.formants.clear();
+            if (!v.is_array()) throw std::runtime_error("formants are a list");
             for (const auto& f : v) {
+                if (!f.is_array() || f.empty() || f.size() > 3)
+                    throw std::runtime_error("a formant is [freq, gain, q]");
                 Formant fm;
-                fm.freq = f.at(0).get<float>();
-                if (f.size() > 1) fm.gain = f.at(1).get<float>();
-                if (f.size() > 2) fm.q = f.at(2).get<float>();
+                fm.freq = number(f[0], "formant freq", 0, kHz);
+                if (f.size() > 1) fm.gain = number(f[1], "formant gain", -kGain, kGain);
+                // The band's loudness is divided by its q.
+                if (f.size() > 2) fm.q = number(f[2], "formant q", 0.1, 1000);
                 l.formants.push_back(fm);
             }
         } else if (k == "formantShift") {
-            l.formantShift = num(v, k);
+            l.formantShift = number(v, k, 0.01, kRatio);
         } else if (k == "flangerMs") {
-            l.flangerMs = num(v, k);
+            l.flangerMs = number(v, k, 0, 40);
         } else if (k == "flangerSweep") {
-            l.flangerSweep = num(v, k);
+            l.flangerSweep = number(v, k, -kRate, kRate);
         } else if (k == "flangerMix") {
-            l.flangerMix = num(v, k);
+            l.flangerMix = number(v, k, -1, 1);
         } else if (k == "gain") {
-            l.gain = num(v, k);
+            l.gain = number(v, k, -kGain, kGain);
         } else if (k == "offset") {
-            l.offset = num(v, k);
+            l.offset = number(v, k, 0, kTime);
         } else if (k == "ratio") {
-            l.ratio = num(v, k);
+            l.ratio = number(v, k, 0.001, kRatio);
         } else if (k == "train") {
-            l.trainCount = v.value("count", 1);
-            l.trainInterval = v.value("interval", 0.1f);
-            l.trainPitch = v.value("pitch", 1.0f);
-            l.trainGain = v.value("gain", 1.0f);
-            l.trainJitter = v.value("jitter", 0.0f);
+            l.trainCount = jsonnum::whole(v, "count", 1, 1, 1000);
+            l.trainInterval = number(v, "interval", 0.1f, 0, kTime);
+            l.trainPitch = number(v, "pitch", 1.0f, 0.001, kRatio);
+            l.trainGain = number(v, "gain", 1.0f, 0, kGain);
+            l.trainJitter = number(v, "jitter", 0.0f, 0, 1);
         } else if (k == "seed") {
-            l.seed = v.get<uint64_t>();
+            l.seed = jsonnum::seed(v, k);
         } else if (k == "comment") {
         } else {
             throw std::runtime_error("unknown layer field \"" + k + "\"");
         }
     }
-    if (l.attack < 0 || l.sustain < 0 || l.decay < 0)
-        throw std::runtime_error("envelope times must not be negative");
-    if (l.trainCount < 1) throw std::runtime_error("train count must be at least 1");
+    if (l.offset + l.span() > kTime)
+        throw std::runtime_error("a layer must end within " + jsonnum::text(kTime) + " seconds");
     return l;
 }
 
@@ -165,33 +177,36 @@ SynthRecipe SynthRecipe::fromJson(const json& j) {
         const std::string& k = it.key();
         const json& v = it.value();
         if (k == "layers") {
+            if (!v.is_array()) throw std::runtime_error("layers are a list");
             for (const auto& l : v)
                 r.layers.push_back(layerFromJson(l));
         } else if (k == "seed") {
-            r.seed = v.get<uint64_t>();
+            r.seed = jsonnum::seed(v, k);
         } else if (k == "gain") {
-            r.gain = num(v, k);
+            r.gain = number(v, k, 0, kGain);
         } else if (k == "normalize") {
-            r.normalize = num(v, k);
+            r.normalize = number(v, k, 0, 1);
         } else if (k == "fadeOut") {
-            r.fadeOut = num(v, k);
+            r.fadeOut = number(v, k, 0, kTime);
         } else if (k == "loopCrossfade") {
-            r.loopCrossfade = num(v, k);
+            r.loopCrossfade = number(v, k, 0, kTime);
         } else if (k == "echo") {
-            r.echo.delay = v.value("delay", 0.0f);
-            r.echo.feedback = v.value("feedback", 0.4f);
-            r.echo.count = v.value("count", 3);
+            r.echo.delay = number(v, "delay", 0.0f, 0, kTime);
+            r.echo.feedback = number(v, "feedback", 0.4f, 0, 1);
+            r.echo.count = jsonnum::whole(v, "count", 3, 0, 100);
         } else if (k == "room") {
-            r.room.mix = v.value("mix", 0.0f);
-            r.room.size = v.value("size", 0.5f);
-            r.room.damp = v.value("damp", 0.5f);
-            r.room.tail = v.value("tail", 0.6f);
+            r.room.mix = number(v, "mix", 0.0f, 0, 1);
+            r.room.size = number(v, "size", 0.5f, 0, 1);
+            r.room.damp = number(v, "damp", 0.5f, 0, 1);
+            r.room.tail = number(v, "tail", 0.6f, 0, kTime);
         } else if (k == "comment") {
         } else {
             throw std::runtime_error("unknown recipe field \"" + k + "\"");
         }
     }
     if (r.layers.empty()) throw std::runtime_error("a recipe needs at least one layer");
+    if (r.seconds() > kTime)
+        throw std::runtime_error("a sound must end within " + jsonnum::text(kTime) + " seconds");
     return r;
 }
 

@@ -82,10 +82,16 @@ struct SynthRecipe {
         float tail = 0.6f;  // seconds the sound is extended to let the room ring out
     };
 
+    // The longest a sound, and any time in it, may be.
+    static constexpr float kMaxSeconds = 60.0f;
+
     std::vector<Layer> layers;
     uint64_t seed = 1;
     float gain = 1.0f;
-    float normalize = 0.89f;  // peak to scale to (0 keeps the raw level)
+    // Peak to scale to (0 keeps the raw level). A gain above 1 then drives
+    // the sound into a soft ceiling, and the result is brought back to at
+    // most -1 dBFS.
+    float normalize = 0.89f;
     Echo echo;
     Room room;
     float fadeOut = 0.01f;  // seconds of fade at the very end, so no clip ends on a click
@@ -98,7 +104,8 @@ struct SynthRecipe {
     float seconds() const;
 
     // Parses a recipe; unknown fields are errors so typos do not go silently
-    // unnoticed. Throws std::runtime_error with the offending field.
+    // unnoticed, and every number must be finite and within its field's
+    // bounds. Throws std::runtime_error with the offending field.
     static SynthRecipe fromJson(const nlohmann::json& j);
     static Layer layerFromJson(const nlohmann::json& j);
 

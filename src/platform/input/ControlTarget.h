@@ -7,7 +7,7 @@
 namespace pb {
 
 // An on-screen element that keys, the gamepad and scripts can drive by name
-// ("Fire", "Ability1", "Pause", "Joystick"): the element acts as if it were
+// (a fire button, a pause button, the joystick): the element acts as if it were
 // touched, so game code sees one kind of input. Implemented by components.
 class ControlTarget {
   public:

@@ -19,7 +19,7 @@ struct InputEvent {
         FocusLost,  // the window lost focus or the game went to the background
     };
     // Who holds a control or the virtual stick: several may at once (Space and
-    // the gamepad's A both hold "Fire"), and it is let go when all have.
+    // a gamepad button may both hold one control), and it is let go when all have.
     enum class Source { Script, Keyboard, Gamepad, Focus };
 
     Kind kind = Kind::PointerDown;

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-
-#include "platform/input/Controls.h"
 
 namespace pb {
 namespace {
@@ -33,10 +32,24 @@ std::vector<std::string_view> split(std::string_view s) {
     return out;
 }
 
+// Finite numbers only: "nan" and "inf" read as numbers to from_chars.
 bool number(std::string_view s, double& out) {
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
+    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+}
+
+// A word of the script as an error line may show it: control bytes and
+// broken text would garble the line, and a long word says no more.
+std::string printable(std::string_view s) {
+    std::string out;
+    for (char c : s.substr(0, 40))
+        out += c >= 0x20 && c < 0x7f ? c : '?';
+    return out;
+}
+
+bool within(double v, double lo, double hi) {
+    return v >= lo && v <= hi;
 }
 
 bool integer(std::string_view s, int& out) {
@@ -56,6 +69,12 @@ std::string_view restAfter(std::string_view line, size_t skip) {
     return trim(line.substr(i));
 }
 
+std::string fixedWhole(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
 std::string fixed(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.4f", v);
@@ -71,7 +90,8 @@ void InputScript::add(double time, InputEvent event) {
     entries_.insert(at, std::move(e));
 }
 
-std::optional<InputScript> InputScript::parse(std::string_view text, std::string* error) {
+std::optional<InputScript> InputScript::parse(std::string_view text, std::string* error,
+                                              const Words& words) {
     InputScript script;
     double last = 0;
     int lineNo = 0;
@@ -90,6 +110,7 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
         if (line.empty()) continue;
 
         auto w = split(line);
+        const std::string times = "times are seconds from 0 to " + fixedWhole(kMaxSeconds);
         double t = 0;
         if (!number(w[0], t) || t < 0) return fail("a line starts with its time in seconds");
         if (w[0].front() == '+') {
@@ -97,25 +118,36 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
         } else if (t + 1e-9 < last) {
             return fail("times must not go backwards");
         }
+        if (t > kMaxSeconds) return fail(times);
         last = t;
         if (w.size() < 2) return fail("a time needs a command after it");
         std::string_view cmd = w[1];
 
-        auto pos = [&](size_t i, Vec2& p) {
+        // Two numbers from lo to hi (screen fractions, or the joystick's axes).
+        auto pair = [&](size_t i, Vec2& p, double lo, double hi) {
             double x = 0, y = 0;
             if (w.size() <= i + 1 || !number(w[i], x) || !number(w[i + 1], y)) return false;
+            if (!within(x, lo, hi) || !within(y, lo, hi)) return false;
             p = {static_cast<float>(x), static_cast<float>(y)};
             return true;
+        };
+        auto pos = [&](size_t i, Vec2& p) { return pair(i, p, kMinFraction, kMaxFraction); };
+        // A duration that ends within the longest script.
+        auto seconds = [&](std::string_view s, double& d) {
+            return number(s, d) && d >= 0 && t + d <= kMaxSeconds;
         };
         auto hold = [&](size_t i, double& d) {
             d = 0;
             if (w.size() <= i) return true;
-            return number(w[i], d) && d >= 0;
+            return seconds(w[i], d);
         };
+        const std::string xy = " (X and Y are screen fractions from " + fixedWhole(kMinFraction) +
+                               " to " + fixedWhole(kMaxFraction) + ")";
+        const std::string holdText = " (SECONDS from 0, ending by " + fixedWhole(kMaxSeconds) + ")";
 
         using K = InputEvent::Kind;
         if (cmd == "touch") {
-            if (w.size() != 6) return fail("touch down|move|up ID X Y");
+            if (w.size() != 6) return fail("touch down|move|up ID X Y" + xy);
             K kind;
             if (w[2] == "down")
                 kind = K::PointerDown;
@@ -124,25 +156,42 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
             else if (w[2] == "up")
                 kind = K::PointerUp;
             else
-                return fail("touch down|move|up ID X Y");
+                return fail("touch down|move|up ID X Y" + xy);
             int id = 0;
             Vec2 p;
             if (!integer(w[3], id) || id < 0 || !pos(4, p))
-                return fail("touch down|move|up ID X Y");
+                return fail("touch down|move|up ID X Y" + xy);
             script.add(t, InputEvent::pointer(kind, id, p, true));
         } else if (cmd == "tap") {
             Vec2 p;
             double d = 0;
             if (w.size() < 4 || w.size() > 5 || !pos(2, p) || !hold(4, d))
-                return fail("tap X Y [SECONDS]");
+                return fail("tap X Y [SECONDS]" + xy + holdText);
             script.add(t, InputEvent::pointer(K::PointerDown, kTapPointerId, p, true));
             script.add(t + d, InputEvent::pointer(K::PointerUp, kTapPointerId, p, true));
         } else if (cmd == "joystick") {
             Vec2 p;
-            if (w.size() != 4 || !pos(2, p)) return fail("joystick X Y");
+            if (w.size() != 4 || !pair(2, p, -1, 1)) return fail("joystick X Y, each from -1 to 1");
             script.add(t, InputEvent::stick(p));
-        } else if (cmd == "fire") {
-            std::string name(controls::kFire);
+        } else if (cmd == "press" || cmd == "release" || cmd == "click") {
+            std::string name(restAfter(line, 2));
+            if (name.empty()) return fail(std::string(cmd) + " NAME");
+            if (cmd != "release") script.add(t, InputEvent::controlEvent(K::ControlPress, name));
+            if (cmd != "press") script.add(t, InputEvent::controlEvent(K::ControlRelease, name));
+        } else if (cmd == "hold") {
+            double d = 0;
+            if (w.size() < 4 || !seconds(w.back(), d)) return fail("hold NAME SECONDS" + holdText);
+            std::string_view all = restAfter(line, 2);
+            std::string name(trim(all.substr(0, all.size() - w.back().size())));
+            script.add(t, InputEvent::controlEvent(K::ControlPress, name));
+            script.add(t + d, InputEvent::controlEvent(K::ControlRelease, name));
+        } else if (cmd == "focus") {
+            if (w.size() != 3 || w[2] != "lost") return fail("focus lost");
+            script.add(t, InputEvent::focusLost());
+        } else if (auto word = std::find_if(words.begin(), words.end(),
+                                            [&](const Word& x) { return x.word == cmd; });
+                   word != words.end()) {
+            const std::string& name = word->control;
             double d = 0;
             if (w.size() == 3 && w[2] == "down") {
                 script.add(t, InputEvent::controlEvent(K::ControlPress, name));
@@ -152,31 +201,17 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
                 script.add(t, InputEvent::controlEvent(K::ControlPress, name));
                 script.add(t + d, InputEvent::controlEvent(K::ControlRelease, name));
             } else {
-                return fail("fire down|up|[SECONDS]");
+                return fail(word->word + " down|up|[SECONDS]" + holdText);
             }
-        } else if (cmd == "press" || cmd == "release" || cmd == "click") {
-            std::string name(restAfter(line, 2));
-            if (name.empty()) return fail(std::string(cmd) + " NAME");
-            if (cmd != "release") script.add(t, InputEvent::controlEvent(K::ControlPress, name));
-            if (cmd != "press") script.add(t, InputEvent::controlEvent(K::ControlRelease, name));
-        } else if (cmd == "hold") {
-            double d = 0;
-            if (w.size() < 4 || !number(w.back(), d) || d < 0) return fail("hold NAME SECONDS");
-            std::string_view all = restAfter(line, 2);
-            std::string name(trim(all.substr(0, all.size() - w.back().size())));
-            script.add(t, InputEvent::controlEvent(K::ControlPress, name));
-            script.add(t + d, InputEvent::controlEvent(K::ControlRelease, name));
-        } else if (cmd == "focus") {
-            if (w.size() != 3 || w[2] != "lost") return fail("focus lost");
-            script.add(t, InputEvent::focusLost());
         } else {
-            return fail("unknown command '" + std::string(cmd) + "'");
+            return fail("unknown command '" + printable(cmd) + "'");
         }
     }
     return script;
 }
 
-std::optional<InputScript> InputScript::loadFile(const std::string& path, std::string* error) {
+std::optional<InputScript> InputScript::loadFile(const std::string& path, std::string* error,
+                                                 const Words& words) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "Could not read the input script " + path;
@@ -184,7 +219,7 @@ std::optional<InputScript> InputScript::loadFile(const std::string& path, std::s
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    return parse(ss.str(), error);
+    return parse(ss.str(), error, words);
 }
 
 std::string InputScript::formatLine(double time, const InputEvent& e) {

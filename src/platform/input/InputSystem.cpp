@@ -3,11 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/input/ControlTarget.h"
-#include "platform/input/Controls.h"
 #include "platform/input/PointerHooks.h"
 #include "platform/input/PointerRouter.h"
 #include "platform/input/SdlInput.h"
@@ -71,7 +71,7 @@ Pointer controlPointer() {
 InputSystem::InputSystem() : InputSystem(Options{}) {}
 
 InputSystem::InputSystem(Options options)
-    : options_(std::move(options)), sdl_(std::make_unique<SdlInput>()) {
+    : options_(std::move(options)), sdl_(std::make_unique<SdlInput>(options_.controls.bindings)) {
     if (!options_.playScript.empty()) playScriptFile(options_.playScript);
     if (!options_.recordScript.empty()) startRecording(options_.recordScript);
 }
@@ -122,6 +122,28 @@ const Pointer* InputSystem::touch(int id) const {
 bool InputSystem::controlHeld(std::string_view name) const {
     auto it = held_.find(name);
     return it != held_.end() && !it->second.holders.empty();
+}
+
+int InputSystem::presses(std::string_view name) const {
+    auto it = controlPresses_.find(name);
+    return it == controlPresses_.end() ? 0 : it->second;
+}
+
+namespace {
+int countOf(const std::map<int, int>& counts, int code) {
+    auto it = counts.find(code);
+    return it == counts.end() ? 0 : it->second;
+}
+}  // namespace
+
+int InputSystem::keyPresses(std::string_view keyName) const {
+    SDL_Scancode code = SDL_GetScancodeFromName(std::string(keyName).c_str());
+    return code == SDL_SCANCODE_UNKNOWN ? 0 : countOf(devicePresses_.keys, code);
+}
+
+int InputSystem::gamepadButtonPresses(std::string_view name) const {
+    SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(std::string(name).c_str());
+    return b == SDL_CONTROLLER_BUTTON_INVALID ? 0 : countOf(devicePresses_.buttons, b);
 }
 
 bool InputSystem::keyHeld(std::string_view keyName) const {
@@ -209,7 +231,7 @@ void InputSystem::playScript(const InputScript& script) {
 
 bool InputSystem::playScriptFile(const std::string& path) {
     std::string error;
-    auto script = InputScript::loadFile(path, &error);
+    auto script = InputScript::loadFile(path, &error, options_.controls.scriptWords);
     if (!script) {
         Log::error(error);
         return false;
@@ -245,7 +267,13 @@ void InputSystem::record(const InputEvent& e) {
     if (!record_) return;
     InputEvent copy = e;
     if (copy.kind == K::PointerDown || copy.kind == K::PointerMove || copy.kind == K::PointerUp) {
-        copy.position = toFraction(toPixels(e));
+        // A mouse dragged far off the window is written at the farthest place
+        // a script may name, so the recording always reads back.
+        Vec2 f = toFraction(toPixels(e));
+        constexpr auto lo = static_cast<float>(InputScript::kMinFraction);
+        constexpr auto hi = static_cast<float>(InputScript::kMaxFraction);
+        auto place = [&](float v) { return std::isfinite(v) ? std::clamp(v, lo, hi) : 0.f; };
+        copy.position = {place(f.x), place(f.y)};
         copy.fraction = true;
     }
     *record_ << InputScript::formatLine(frameTime_ - recordStart_, copy) << '\n';
@@ -272,7 +300,9 @@ void InputSystem::input(Engine& engine) {
     for (auto& ps : pointers_)
         ps.previous = ps.pointer.position;
 
+    controlPresses_.clear();
     if (options_.readDevice) readDevice(engine);
+    devicePresses_ = sdl_->takePresses();
     takeDue();
     processPending(engine);
 
@@ -282,7 +312,7 @@ void InputSystem::input(Engine& engine) {
     // again when it comes back).
     if (stickTarget_ && !usable(asTarget(stickTarget_))) stickTarget_.reset();
     if (!isZero(stick_) && !stickTarget_) {
-        if (ControlTarget* t = findControl(engine.scene(), stickControl)) {
+        if (ControlTarget* t = findControl(engine.scene(), options_.controls.stickControl)) {
             stickTarget_ = dynamic_cast<Component*>(t);
             t->controlPressed();
             t->controlAxis(stick_);
@@ -475,9 +505,11 @@ void InputSystem::apply(Engine& engine, const InputEvent& e, std::vector<InputEv
                 stickSources_[i] = {};
             setStickSource(engine, Src::Script, {});
             sdl_->releaseAll();
-            std::string pause(controls::kPause);
-            expansion.push_back(InputEvent::controlEvent(K::ControlPress, pause, Src::Focus));
-            expansion.push_back(InputEvent::controlEvent(K::ControlRelease, pause, Src::Focus));
+            const std::string& pause = options_.controls.pauseControl;
+            if (!pause.empty()) {
+                expansion.push_back(InputEvent::controlEvent(K::ControlPress, pause, Src::Focus));
+                expansion.push_back(InputEvent::controlEvent(K::ControlRelease, pause, Src::Focus));
+            }
             break;
         }
     }
@@ -488,6 +520,7 @@ void InputSystem::pressControl(Engine& engine, const InputEvent& e) {
     bool already = !h.holders.empty();
     h.holders.insert({e.source, e.sourceDetail});
     if (already) return;
+    ++controlPresses_[e.control];
     if (ControlTarget* t = findControl(engine.scene(), e.control)) {
         h.target = dynamic_cast<Component*>(t);
         t->controlPressed();
@@ -522,8 +555,10 @@ Vec2 InputSystem::effectiveStick() const {
 }
 
 void InputSystem::setStickSource(Engine& engine, Src source, Vec2 value) {
-    value.x = std::clamp(value.x, -1.f, 1.f);
-    value.y = std::clamp(value.y, -1.f, 1.f);
+    // Scripts are checked when read; this keeps a test's or a tool's NaN
+    // from ever reaching the physics through the joystick.
+    auto axis = [](float v) { return std::isfinite(v) ? std::clamp(v, -1.f, 1.f) : 0.f; };
+    value = {axis(value.x), axis(value.y)};
     stickSources_[stickIndex(source)] = value;
     Vec2 old = stick_;
     stick_ = effectiveStick();
@@ -541,7 +576,7 @@ void InputSystem::driveStick(Engine& engine) {
         return;
     }
     if (!t) {
-        t = findControl(engine.scene(), stickControl);
+        t = findControl(engine.scene(), options_.controls.stickControl);
         if (!t) return;
         stickTarget_ = dynamic_cast<Component*>(t);
         t->controlPressed();

@@ -12,10 +12,12 @@
 
 #include "platform/engine/EngineSystem.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/input/ControlScheme.h"
 #include "platform/input/InputEvent.h"
 #include "platform/input/InputScript.h"
-#include "platform/input/KeyBindings.h"
 #include "platform/input/Pointer.h"
+#include "platform/input/Presses.h"
+#include "platform/input/SdlInput.h"
 
 union SDL_Event;
 
@@ -23,21 +25,22 @@ namespace pb {
 
 class Component;
 class ControlTarget;
-class SdlInput;
 
 // Reads the player's input once a frame, first thing: SDL's events when a
 // window is open, a replayed script, and events injected by tests. Touches get
 // their phases and go to the pointer router (the UI system: UI elements, then
 // world buttons). Keys, the gamepad and scripts press the same on-screen
 // controls by name and steer the on-screen joystick, so the game reads one
-// kind of input. Losing focus presses the pause control.
-class InputSystem : public EngineSystem {
+// kind of input. Losing focus presses the scheme's pause control.
+class InputSystem : public EngineSystem, public Presses {
   public:
     struct Options {
         std::string playScript;    // --input FILE
         std::string recordScript;  // --record FILE
         // Read SDL's events when SDL's video is up (false: only scripts and tests).
         bool readDevice = true;
+        // The game's keys, gamepad buttons and control names.
+        ControlScheme controls;
     };
 
     InputSystem();
@@ -65,6 +68,14 @@ class InputSystem : public EngineSystem {
     const Pointer* touch(int id) const;
     // A named control is held (by a key, the gamepad, a script or a test).
     bool controlHeld(std::string_view name) const;
+    // How often the control went down this frame. A press and its release in
+    // one frame still count: the release waits for the next frame, so quick
+    // presses show as one press every other frame, none lost.
+    int presses(std::string_view control) const override;
+    // Key and gamepad presses that arrived for this frame, every one of them
+    // (a slow frame may hold several presses of one key).
+    int keyPresses(std::string_view keyName) const override;
+    int gamepadButtonPresses(std::string_view buttonName) const override;
     // The virtual joystick sent to the on-screen one, each axis in [-1, 1].
     Vec2 stick() const { return stick_; }
     // Keys by SDL's names ("Space", "Left", "W"); bound keys only.
@@ -73,6 +84,7 @@ class InputSystem : public EngineSystem {
     bool gamepadButtonHeld(std::string_view buttonName) const;
     bool gamepadConnected() const;
     KeyBindings& bindings();
+    const ControlScheme& controls() const { return options_.controls; }
 
     // ---- injection (tests, tools); applied at the next frame's input ----
     void inject(InputEvent event);
@@ -94,15 +106,13 @@ class InputSystem : public EngineSystem {
     // ---- scripts ----
     // Starts the script now (its time 0 is the next frame); several may run.
     void playScript(const InputScript& script);
+    // Read with the scheme's script words.
     bool playScriptFile(const std::string& path);
     bool startRecording(const std::string& path);
     void stopRecording();
     bool recording() const { return record_ != nullptr; }
     // Nothing left to replay.
     bool scriptDone() const { return timeline_.empty(); }
-
-    // The control the virtual joystick drives.
-    std::string stickControl = "Joystick";
 
   private:
     struct Scheduled {
@@ -158,7 +168,9 @@ class InputSystem : public EngineSystem {
     std::vector<PointerState> pointers_;
     std::vector<Pointer> touches_;
     std::map<std::string, HeldControl, std::less<>> held_;
-    Vec2 stickSources_[3];  // script, keyboard, gamepad
+    std::map<std::string, int, std::less<>> controlPresses_;  // this frame
+    SdlInput::PressCounts devicePresses_;                     // this frame
+    Vec2 stickSources_[3];                                    // script, keyboard, gamepad
     Vec2 stick_;
     Ref<Component> stickTarget_;
     std::unique_ptr<std::ofstream> record_;

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/input/Controls.h"
-
 namespace pb {
 namespace {
 
@@ -34,43 +32,7 @@ Vec2 sum(const std::vector<KeyBindings::Binding>& list, const std::vector<int>& 
     return v;
 }
 
-KeyBindings::Action control(std::string_view name) {
-    return {std::string(name), {}};
-}
-KeyBindings::Action way(float x, float y) {
-    return {{}, {x, y}};
-}
-
 }  // namespace
-
-KeyBindings KeyBindings::defaults() {
-    KeyBindings k;
-    k.bindKey(SDL_SCANCODE_LEFT, way(-1, 0));
-    k.bindKey(SDL_SCANCODE_RIGHT, way(1, 0));
-    k.bindKey(SDL_SCANCODE_UP, way(0, 1));
-    k.bindKey(SDL_SCANCODE_DOWN, way(0, -1));
-    k.bindKey(SDL_SCANCODE_A, way(-1, 0));
-    k.bindKey(SDL_SCANCODE_D, way(1, 0));
-    k.bindKey(SDL_SCANCODE_W, way(0, 1));
-    k.bindKey(SDL_SCANCODE_S, way(0, -1));
-    k.bindKey(SDL_SCANCODE_SPACE, control(controls::kFire));
-    k.bindKey(SDL_SCANCODE_1, control(controls::kAbility1));
-    k.bindKey(SDL_SCANCODE_2, control(controls::kAbility2));
-    k.bindKey(SDL_SCANCODE_3, control(controls::kAbility3));
-    k.bindKey(SDL_SCANCODE_ESCAPE, control(controls::kPause));
-    k.bindKey(SDL_SCANCODE_P, control(controls::kPause));
-
-    k.bindButton(SDL_CONTROLLER_BUTTON_A, control(controls::kFire));
-    k.bindButton(SDL_CONTROLLER_BUTTON_X, control(controls::kAbility1));
-    k.bindButton(SDL_CONTROLLER_BUTTON_Y, control(controls::kAbility2));
-    k.bindButton(SDL_CONTROLLER_BUTTON_B, control(controls::kAbility3));
-    k.bindButton(SDL_CONTROLLER_BUTTON_START, control(controls::kPause));
-    k.bindButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, way(-1, 0));
-    k.bindButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, way(1, 0));
-    k.bindButton(SDL_CONTROLLER_BUTTON_DPAD_UP, way(0, 1));
-    k.bindButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN, way(0, -1));
-    return k;
-}
 
 const KeyBindings::Action* KeyBindings::forKey(int scancode) const {
     return find(keys_, scancode);
@@ -86,6 +48,21 @@ void KeyBindings::bindKey(int scancode, Action action) {
 
 void KeyBindings::bindButton(int button, Action action) {
     put(buttons_, button, std::move(action));
+}
+
+bool KeyBindings::bindKey(std::string_view keyName, Action action) {
+    SDL_Scancode code = SDL_GetScancodeFromName(std::string(keyName).c_str());
+    if (code == SDL_SCANCODE_UNKNOWN) return false;
+    bindKey(static_cast<int>(code), std::move(action));
+    return true;
+}
+
+bool KeyBindings::bindButton(std::string_view buttonName, Action action) {
+    SDL_GameControllerButton b =
+        SDL_GameControllerGetButtonFromString(std::string(buttonName).c_str());
+    if (b == SDL_CONTROLLER_BUTTON_INVALID) return false;
+    bindButton(static_cast<int>(b), std::move(action));
+    return true;
 }
 
 Vec2 KeyBindings::stickFromKeys(const std::vector<int>& held) const {

@@ -8,8 +8,8 @@
 namespace pb {
 
 // Gives any object a control name, so keys, the gamepad and scripts can press
-// it: a world button (a 2D collider) such as the battle's settings button
-// answers Escape once it carries NamedControl("Pause"). A press gives the
+// it: a world button (a 2D collider) answers the key bound to "Pause" once
+// it carries NamedControl("Pause"). A press gives the
 // object's components onPointerDown, the release onPointerUp and then
 // onTouchReleasedAsButton, as a touch on it would. (UI buttons have a
 // control name of their own.)

@@ -173,6 +173,8 @@ void SdlInput::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
         case SDL_KEYUP: {
             if (e.key.repeat) break;
             int code = e.key.keysym.scancode;
+            // Counted before the bindings: tools read unbound keys too.
+            if (e.type == SDL_KEYDOWN && !keyHeld(code)) ++presses_.keys[code];
             const KeyBindings::Action* a = bindings_.forKey(code);
             if (!a) break;
             bool down = e.type == SDL_KEYDOWN;
@@ -218,9 +220,10 @@ void SdlInput::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             int b = e.cbutton.button;
+            bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            if (down && !gamepadButtonHeld(b)) ++presses_.buttons[b];
             const KeyBindings::Action* a = bindings_.forButton(b);
             if (!a) break;
-            bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
             if (down == gamepadButtonHeld(b)) break;
             if (down)
                 padButtons_.push_back(b);

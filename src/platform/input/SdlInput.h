@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/input/InputEvent.h"
@@ -14,11 +15,11 @@ namespace pb {
 
 // Turns SDL's events into the game's raw input events: fingers and the left
 // mouse button as touches (each delivered once), bound keys and gamepad
-// buttons as control presses, arrows, WASD and the left stick as the virtual
-// joystick, focus loss and going to the background as FocusLost.
+// buttons as the control presses or stick pushes the bindings say, the left
+// stick as the virtual joystick, focus loss and going to the background as FocusLost.
 class SdlInput {
   public:
-    explicit SdlInput(KeyBindings bindings = KeyBindings::defaults());
+    explicit SdlInput(KeyBindings bindings = {});
     ~SdlInput();
     SdlInput(const SdlInput&) = delete;
     SdlInput& operator=(const SdlInput&) = delete;
@@ -48,6 +49,13 @@ class SdlInput {
     // Forgets every held key and button (focus loss: their releases may never come).
     void releaseAll();
 
+    // Every key and gamepad button that went down since the last call, by
+    // scancode or button, with how often: quick presses are not merged.
+    struct PressCounts {
+        std::map<int, int> keys, buttons;
+    };
+    PressCounts takePresses() { return std::exchange(presses_, {}); }
+
     KeyBindings& bindings() { return bindings_; }
 
   private:
@@ -63,6 +71,7 @@ class SdlInput {
     std::map<int32_t, _SDL_GameController*> pads_;
     Vec2 padAxes_;
     Vec2 keyStick_, padStick_;
+    PressCounts presses_;
     bool mouseDown_ = false;
     bool quit_ = false;
     bool backgrounded_ = false;

@@ -17,6 +17,7 @@
 #include "platform/render/Layout.h"
 #include "platform/render/Particles.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/SortingLayers.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace pb {
@@ -28,7 +29,6 @@ constexpr int kRows = 4;
 constexpr float kCellW = 1.6f;
 constexpr float kCellH = 1.85f;
 constexpr float kBox = 1.4f;  // the largest a picture is shown in a cell
-constexpr const char* kLabelLayer = "ONLYMENU+";
 const Color kBackground = Color::hex("#33415e");
 
 struct Page {
@@ -65,13 +65,13 @@ SceneObject& label(Scene& scene, SceneObject* parent, Vec2 at, const std::string
     SceneObject& o = scene.create("Label", parent);
     o.transform().setLocalPosition({at.x, at.y, 0});
     auto& t = o.add<DebugText>(text, height, color);
-    t.setSortingLayer(kLabelLayer);
+    t.setSortingLayer(SortingLayers::frontmostUnderUi());
     t.setOrderInLayer(1001);
     return o;
 }
 
 SceneObject& patch(Scene& scene, SceneObject* parent, Vec2 at, Vec2 size, Color color,
-                   const char* layer, int order) {
+                   const std::string& layer, int order) {
     SceneObject& o = scene.create("Patch", parent);
     o.transform().setLocalPosition({at.x, at.y, 0});
     auto& sr = o.add<SpriteRenderer>("builtin/white", color);
@@ -83,8 +83,8 @@ SceneObject& patch(Scene& scene, SceneObject* parent, Vec2 at, Vec2 size, Color 
 }
 
 void spriteCell(Scene& scene, SceneObject* grid, const Sprite& s, Vec2 centre) {
-    patch(scene, grid, centre, {kCellW - 0.1f, kCellH - 0.1f}, Color{1, 1, 1, 0.07f}, "Background",
-          -1000);
+    patch(scene, grid, centre, {kCellW - 0.1f, kCellH - 0.1f}, Color{1, 1, 1, 0.07f},
+          SortingLayers::backmost(), -1000);
     Vec2 size = s.worldSize();
     float k = std::min({1.f, size.x > 0 ? kBox / size.x : 1.f, size.y > 0 ? kBox / size.y : 1.f});
     Vec2 boxCentre{centre.x, centre.y + 0.15f};
@@ -99,7 +99,7 @@ void spriteCell(Scene& scene, SceneObject* grid, const Sprite& s, Vec2 centre) {
     auto& dot = pivot.add<SpriteRenderer>("builtin/dot", Color::hex("#ff3355"));
     dot.drawMode = SpriteRenderer::DrawMode::Sliced;
     dot.size = {0.09f, 0.09f};
-    dot.setSortingLayer(kLabelLayer);
+    dot.setSortingLayer(SortingLayers::frontmostUnderUi());
     dot.setOrderInLayer(1000);
 
     std::string shortName = s.name.substr(s.name.find('/') + 1);

@@ -1,21 +1,19 @@
 #include "platform/render/GalleryController.h"
 
-#include <SDL.h>
-
 #include "platform/engine/Engine.h"
+#include "platform/input/Presses.h"
 
 namespace pb {
 
 int GalleryController::requestedPage = 0;
 
 void GalleryController::onFrame() {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;  // headless: no keyboard
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    bool prev = keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_PAGEUP];
-    bool next = keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_PAGEDOWN];
-    int turn = (next && !nextDown_) - (prev && !previousDown_);
-    previousDown_ = prev;
-    nextDown_ = next;
+    // Every press counts, however quick: turning a page rebuilds the scene,
+    // a slow frame, and the presses made meanwhile all arrive in the next.
+    const Presses* in = engine().system<Presses>();
+    if (!in) return;
+    int turn = in->keyPresses("Right") + in->keyPresses("PageDown") - in->keyPresses("Left") -
+               in->keyPresses("PageUp");
     if (turn == 0 || pageCount <= 0) return;
     requestedPage = ((page + turn) % pageCount + pageCount) % pageCount;
     engine().scenes().load(engine().scenes().current());

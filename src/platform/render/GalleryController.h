@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "platform/engine/Component.h"
 
 namespace pb {
@@ -15,10 +13,6 @@ class GalleryController : public Component {
     static int requestedPage;  // the page the next gallery build shows
 
     void onFrame() override;
-
-  private:
-    bool previousDown_ = false;
-    bool nextDown_ = false;
 };
 
 }  // namespace pb

@@ -16,7 +16,7 @@ State& state() {
 }  // namespace
 
 std::vector<std::string> SortingLayers::defaults() {
-    return {"Background", "Default", "School", "dialog", "ONLYMENU+", "UI", "Overlay"};
+    return {std::string(kDefault), std::string(kUi)};
 }
 
 void SortingLayers::set(std::vector<std::string> backToFront) {
@@ -37,6 +37,16 @@ int SortingLayers::rank(std::string_view name) {
 int SortingLayers::uiRank() {
     int r = rank(kUi);
     return r < 0 ? static_cast<int>(state().names.size()) : r;
+}
+
+std::string SortingLayers::backmost() {
+    const auto& n = state().names;
+    return n.empty() ? std::string(kDefault) : n.front();
+}
+
+std::string SortingLayers::frontmostUnderUi() {
+    int r = uiRank();
+    return r > 0 ? state().names[static_cast<size_t>(r) - 1] : std::string(kDefault);
 }
 
 uint32_t SortingLayers::version() {

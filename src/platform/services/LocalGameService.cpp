@@ -7,6 +7,7 @@
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/store/SqliteColumns.h"
 #include "platform/store/SqliteFile.h"
 
 namespace pb {
@@ -28,10 +29,17 @@ constexpr const char* kSchema =
     " score INTEGER NOT NULL,"
     " posted_at TEXT NOT NULL)";
 
-std::string columnText(sqlite3_stmt* st, int col) {
-    const unsigned char* t = sqlite3_column_text(st, col);
-    return t ? reinterpret_cast<const char*>(t) : "";
-}
+const SqliteFileKind kKind{"game service database", kSchema};
+
+constexpr const char* kInMemory = "achievements and scores are kept in memory for this run only";
+
+struct Statement {
+    sqlite3_stmt* st = nullptr;
+    Statement() = default;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement() { sqlite3_finalize(st); }
+};
 
 // Best first; equal scores keep the order they were reached in.
 bool betterScore(const LocalGameService::Score& a, const LocalGameService::Score& b) {
@@ -40,8 +48,13 @@ bool betterScore(const LocalGameService::Score& a, const LocalGameService::Score
 
 }  // namespace
 
+LocalGameService::LocalGameService()
+    : saveFailures_("Could not save to the game service database",
+                    "Saved to the game service database again") {}
+
 LocalGameService::~LocalGameService() {
-    if (db_) sqlite3_close(db_);
+    // Quitting: what is still queued, and a copy of the result.
+    refreshCopy();
 }
 
 std::unique_ptr<LocalGameService> LocalGameService::openMemory() {
@@ -49,61 +62,108 @@ std::unique_ptr<LocalGameService> LocalGameService::openMemory() {
 }
 
 std::unique_ptr<LocalGameService> LocalGameService::openFile(const std::string& path) {
-    SqliteOpenResult opened = openCheckedSqlite(path, "game service database");
-    if (!opened.db) {
-        Log::error("Cannot use the game service database " + path + " (" + opened.error +
-                   "); achievements and scores are kept in memory for this run only");
-        return openMemory();
-    }
-    auto service = std::unique_ptr<LocalGameService>(new LocalGameService());
-    service->db_ = opened.db;
-    service->path_ = path;
-    if (!execSql(service->db_, kSchema) || !service->load()) {
-        Log::error("Cannot read the game service database " + path +
-                   "; achievements and scores are kept in memory for this run only");
-        sqlite3_close(service->db_);
-        service->db_ = nullptr;
-        service->path_.clear();
-        service->achievements_.clear();
-        service->posts_.clear();
+    SqliteFile::Opened opened = SqliteFile::open(path, kKind);
+    if (!opened.file) {
+        Log::error("Cannot use the game service database " + path + " (" + opened.error + "); " +
+                   kInMemory);
+        auto service = openMemory();
+        if (opened.snapshot) {
+            // Another instance uses the file: show what it has recorded.
+            int unreadable = 0;
+            std::string error;
+            if (!service->load(opened.snapshot, unreadable, error)) {
+                service->achievements_.clear();
+                service->posts_.clear();
+            }
+            sqlite3_close_v2(opened.snapshot);
+        }
         return service;
     }
-    keepBackupOf(service->db_, path);
+    auto service = std::unique_ptr<LocalGameService>(new LocalGameService());
+    service->file_ = std::move(opened.file);
+    service->db_ = service->file_->db();
+    service->path_ = path;
+    service->saveFailures_ = FailureLog("Could not save to the game service database " + path,
+                                        "Saved to the game service database " + path + " again");
+    int unreadable = 0;
+    std::string error;
+    if (!service->load(service->db_, unreadable, error)) {
+        Log::error("Cannot read the game service database " + path + " (" + error + "); " +
+                   kInMemory);
+        return openMemory();
+    }
+    if (unreadable > 0)
+        Log::error("The game service database " + path + " holds " + std::to_string(unreadable) +
+                   (unreadable == 1 ? " row" : " rows") +
+                   " that cannot be read; they are left as stored");
+    service->changedSinceCopy_ = !opened.restored;
     return service;
 }
 
-bool LocalGameService::load() {
-    sqlite3_stmt* st = nullptr;
-    bool ok = sqlite3_prepare_v2(db_, "SELECT name FROM player WHERE id = 1", -1, &st, nullptr) ==
-              SQLITE_OK;
-    int rc = SQLITE_DONE;
-    if (ok && (rc = sqlite3_step(st)) == SQLITE_ROW) playerName_ = columnText(st, 0);
-    ok = ok && (rc == SQLITE_ROW || rc == SQLITE_DONE);
-    sqlite3_finalize(st);
-
-    st = nullptr;
-    ok = ok && sqlite3_prepare_v2(db_, "SELECT id, progress, unlocked_at FROM achievements", -1,
-                                  &st, nullptr) == SQLITE_OK;
-    while (ok && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-        Achievement a{columnText(st, 0), sqlite3_column_double(st, 1), columnText(st, 2)};
-        achievements_[a.id] = a;
+bool LocalGameService::load(sqlite3* db, int& unreadable, std::string& error) {
+    auto failed = [&] {
+        error = sqlite3_errmsg(db);
+        return false;
+    };
+    int rc;
+    {
+        Statement s;
+        rc = sqlite3_prepare_v2(db, "SELECT name FROM player WHERE id = 1", -1, &s.st, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(s.st);
+        if (rc == SQLITE_ROW) {
+            auto name = textColumn(s.st, 0);
+            if (name && !name->empty())
+                playerName_ = *name;
+            else
+                ++unreadable;
+        } else if (rc != SQLITE_DONE) {
+            return failed();
+        }
     }
-    ok = ok && rc == SQLITE_DONE;
-    sqlite3_finalize(st);
-
-    st = nullptr;
-    ok = ok && sqlite3_prepare_v2(db_,
-                                  "SELECT serial, board, score, posted_at FROM scores "
-                                  "ORDER BY serial",
-                                  -1, &st, nullptr) == SQLITE_OK;
-    while (ok && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-        Score s{sqlite3_column_int64(st, 2), columnText(st, 3), sqlite3_column_int64(st, 0)};
-        posts_[columnText(st, 1)].push_back(s);
-        nextSerial_ = std::max(nextSerial_, s.serial + 1);
+    {
+        Statement s;
+        rc = sqlite3_prepare_v2(db, "SELECT id, progress, unlocked_at FROM achievements", -1, &s.st,
+                                nullptr);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+            rc = SQLITE_OK;
+            auto id = textColumn(s.st, 0);
+            auto progress = realColumn(s.st, 1);
+            bool locked = sqlite3_column_type(s.st, 2) == SQLITE_NULL;
+            auto unlockedAt = locked ? std::optional<std::string>("") : textColumn(s.st, 2);
+            if (!id || id->empty() || !progress || *progress < 0 || *progress > 100 ||
+                !unlockedAt) {
+                ++unreadable;
+                continue;
+            }
+            achievements_[*id] = Achievement{*id, *progress, *unlockedAt};
+        }
+        if (rc != SQLITE_DONE) return failed();
     }
-    ok = ok && rc == SQLITE_DONE;
-    sqlite3_finalize(st);
-    return ok;
+    {
+        Statement s;
+        rc = sqlite3_prepare_v2(db,
+                                "SELECT serial, board, score, posted_at FROM scores "
+                                "ORDER BY serial",
+                                -1, &s.st, nullptr);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+            rc = SQLITE_OK;
+            auto serial = int64Column(s.st, 0);
+            auto board = textColumn(s.st, 1);
+            auto score = int64Column(s.st, 2);
+            auto postedAt = textColumn(s.st, 3);
+            bool inRange = serial && *serial >= 1 && *serial <= kMaxSerial;
+            // A serial in use is never handed out again, even when the rest
+            // of its row cannot be read.
+            if (inRange) nextSerial_ = std::max(nextSerial_, *serial + 1);
+            if (!inRange || !board || !score || !postedAt) {
+                ++unreadable;
+                continue;
+            }
+            posts_[*board].push_back(Score{*score, *postedAt, *serial});
+        }
+        if (rc != SQLITE_DONE) return failed();
+    }
+    return true;
 }
 
 void LocalGameService::configure(Config config) {
@@ -146,8 +206,7 @@ void LocalGameService::reportProgress(const std::string& achievementId, double p
 
 void LocalGameService::reportScore(const std::string& boardId, int64_t score, Done done) {
     enqueue([this, boardId, score, done = std::move(done)] {
-        bool ok = signedIn() && knows(config_.leaderboards, boardId);
-        if (ok) recordScore(boardId, score);
+        bool ok = signedIn() && knows(config_.leaderboards, boardId) && recordScore(boardId, score);
         if (done) done(ok);
     });
 }
@@ -163,57 +222,124 @@ void LocalGameService::showLeaderboard(const std::string& boardId, ScreenDone do
 void LocalGameService::input(Engine& engine) {
     uint64_t now = engine.clock().frameCount();
     lastFrameSeen_ = now;
-    if (pending_.empty() || pending_.front().frame >= now) return;
-    // Take this frame's answers out first: a callback that makes a new request
-    // gets its answer on the next frame, not in this loop.
-    std::vector<Request> due;
-    while (!pending_.empty() && pending_.front().frame < now) {
-        due.push_back(std::move(pending_.front()));
-        pending_.pop_front();
+    if (!pending_.empty() && pending_.front().frame < now) {
+        // Take this frame's answers out first: a callback that makes a new
+        // request gets its answer on the next frame, not in this loop.
+        std::vector<Request> due;
+        while (!pending_.empty() && pending_.front().frame < now) {
+            due.push_back(std::move(pending_.front()));
+            pending_.pop_front();
+        }
+        for (auto& r : due)
+            r.answer();
     }
-    bool transaction = db_ && execSql(db_, "BEGIN");
-    for (auto& r : due)
-        r.answer();
-    if (transaction && !execSql(db_, "COMMIT")) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        writeFailed();
-    }
+    // Also what earlier frames could not write.
+    if (hasUnsaved()) flush();
 }
 
-bool LocalGameService::exec(const char* sql, std::initializer_list<SqlValue> args) {
-    if (!db_) return true;
-    sqlite3_stmt* st = nullptr;
-    bool ok = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) == SQLITE_OK;
-    int index = 1;
-    for (auto it = args.begin(); ok && it != args.end(); ++it, ++index) {
-        if (auto* i = std::get_if<int64_t>(&*it))
-            ok = sqlite3_bind_int64(st, index, *i) == SQLITE_OK;
-        else if (auto* d = std::get_if<double>(&*it))
-            ok = sqlite3_bind_double(st, index, *d) == SQLITE_OK;
-        else
-            ok = sqlite3_bind_text(st, index, std::get<std::string>(*it).c_str(), -1,
-                                   SQLITE_TRANSIENT) == SQLITE_OK;
+void LocalGameService::sceneLoaded(Engine&) {
+    refreshCopy();
+}
+
+void LocalGameService::suspend(Engine&) {
+    refreshCopy();
+}
+
+bool LocalGameService::hasUnsaved() const {
+    return playerUnsaved_ || !unsavedAchievements_.empty() || !unsavedScores_.empty() ||
+           !droppedScores_.empty();
+}
+
+void LocalGameService::forgetUnsaved() {
+    playerUnsaved_ = false;
+    unsavedAchievements_.clear();
+    unsavedScores_.clear();
+    droppedScores_.clear();
+}
+
+bool LocalGameService::flush() {
+    if (!hasUnsaved()) return true;
+    if (!db_) {
+        forgetUnsaved();  // a service in memory has nowhere to write
+        return true;
     }
-    ok = ok && sqlite3_step(st) == SQLITE_DONE;
-    sqlite3_finalize(st);
-    if (!ok) writeFailed();
+    std::string error;
+    if (!writeUnsaved(error)) {
+        // Everything stays queued: the next frame tries again.
+        saveFailures_.failed(error);
+        return false;
+    }
+    saveFailures_.succeeded();
+    forgetUnsaved();
+    changedSinceCopy_ = true;
+    return true;
+}
+
+void LocalGameService::refreshCopy() {
+    if (!flush() || !file_ || !changedSinceCopy_) return;
+    if (file_->refreshCopy()) changedSinceCopy_ = false;
+}
+
+bool LocalGameService::run(const char* sql, std::initializer_list<SqlValue> args,
+                           std::string& error) {
+    Statement s;
+    int rc = sqlite3_prepare_v2(db_, sql, -1, &s.st, nullptr);
+    int index = 1;
+    for (auto it = args.begin(); rc == SQLITE_OK && it != args.end(); ++it, ++index) {
+        if (auto* i = std::get_if<int64_t>(&*it))
+            rc = sqlite3_bind_int64(s.st, index, *i);
+        else if (auto* d = std::get_if<double>(&*it))
+            rc = sqlite3_bind_double(s.st, index, *d);
+        else if (auto* t = std::get_if<std::string>(&*it))
+            rc = sqlite3_bind_text(s.st, index, t->data(), static_cast<int>(t->size()),
+                                   SQLITE_TRANSIENT);
+        else
+            rc = sqlite3_bind_null(s.st, index);
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_step(s.st) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+    if (rc != SQLITE_OK) error = sqlite3_errmsg(db_);
+    return rc == SQLITE_OK;
+}
+
+bool LocalGameService::writeUnsaved(std::string& error) {
+    // A transaction left open by a failed try would refuse the next BEGIN.
+    if (!sqlite3_get_autocommit(db_) && !runSql(db_, "ROLLBACK", &error)) return false;
+    if (!runSql(db_, "BEGIN", &error)) return false;
+    bool ok = true;
+    if (playerUnsaved_)
+        ok =
+            run("INSERT INTO player(id, name, first_signed_in, last_signed_in) VALUES(1, ?, ?, ?) "
+                "ON CONFLICT(id) DO UPDATE SET last_signed_in = excluded.last_signed_in",
+                {playerName_, firstSignedIn_, lastSignedIn_}, error);
+    for (auto it = unsavedAchievements_.begin(); ok && it != unsavedAchievements_.end(); ++it) {
+        const Achievement& a = achievements_.at(*it);
+        SqlValue unlocked = a.unlockedAt.empty() ? SqlValue{} : SqlValue{a.unlockedAt};
+        ok =
+            run("INSERT INTO achievements(id, progress, unlocked_at) VALUES(?, ?, ?) "
+                "ON CONFLICT(id) DO UPDATE SET progress = excluded.progress, "
+                "unlocked_at = excluded.unlocked_at",
+                {a.id, a.progress, unlocked}, error);
+    }
+    for (auto it = unsavedScores_.begin(); ok && it != unsavedScores_.end(); ++it) {
+        const std::vector<Score>& list = posts_[it->second];
+        auto s = std::find_if(list.begin(), list.end(),
+                              [&](const Score& p) { return p.serial == it->first; });
+        if (s == list.end()) continue;
+        ok =
+            run("INSERT OR REPLACE INTO scores(serial, board, score, posted_at) VALUES(?, ?, ?, ?)",
+                {s->serial, it->second, s->value, s->postedAt}, error);
+    }
+    for (auto it = droppedScores_.begin(); ok && it != droppedScores_.end(); ++it)
+        ok = run("DELETE FROM scores WHERE serial = ?", {*it}, error);
+    if (ok) ok = runSql(db_, "COMMIT", &error);
+    if (!ok && !sqlite3_get_autocommit(db_)) runSql(db_, "ROLLBACK");
     return ok;
 }
 
-void LocalGameService::writeFailed() {
-    // The records stay in memory for this run; say so once, not every frame.
-    if (writeFailedLogged_) return;
-    writeFailedLogged_ = true;
-    Log::error("Could not save to the game service database " + path_ + ": " +
-               (db_ ? sqlite3_errmsg(db_) : "no database"));
-}
-
 void LocalGameService::recordSignIn() {
-    std::string now = Device::localDateTimeText();
-    exec(
-        "INSERT INTO player(id, name, first_signed_in, last_signed_in) VALUES(1, ?, ?, ?) "
-        "ON CONFLICT(id) DO UPDATE SET last_signed_in = excluded.last_signed_in",
-        {playerName_, now, now});
+    lastSignedIn_ = Device::localDateTimeText();
+    if (firstSignedIn_.empty()) firstSignedIn_ = lastSignedIn_;  // kept if the row exists
+    playerUnsaved_ = true;
 }
 
 void LocalGameService::recordProgress(const std::string& id, double progress) {
@@ -225,31 +351,28 @@ void LocalGameService::recordProgress(const std::string& id, double progress) {
     if (!added && progress <= a.progress) return;
     a.progress = progress;
     if (a.progress >= 100 && a.unlockedAt.empty()) a.unlockedAt = Device::localDateTimeText();
-    if (a.unlockedAt.empty())
-        exec(
-            "INSERT INTO achievements(id, progress, unlocked_at) VALUES(?, ?, NULL) "
-            "ON CONFLICT(id) DO UPDATE SET progress = excluded.progress",
-            {id, a.progress});
-    else
-        exec(
-            "INSERT INTO achievements(id, progress, unlocked_at) VALUES(?, ?, ?) "
-            "ON CONFLICT(id) DO UPDATE SET progress = excluded.progress, "
-            "unlocked_at = excluded.unlocked_at",
-            {id, a.progress, a.unlockedAt});
+    unsavedAchievements_.insert(id);
 }
 
-void LocalGameService::recordScore(const std::string& boardId, int64_t score) {
+bool LocalGameService::recordScore(const std::string& boardId, int64_t score) {
+    if (nextSerial_ > kMaxSerial) {
+        if (!serialsUsedUpLogged_)
+            Log::error("The game service database " + path_ +
+                       " has used up its post numbers; new scores are not recorded");
+        serialsUsedUpLogged_ = true;
+        return false;
+    }
     std::vector<Score>& list = posts_[boardId];
     Score s{score, Device::localDateTimeText(), nextSerial_++};
     list.push_back(s);
-    exec("INSERT INTO scores(serial, board, score, posted_at) VALUES(?, ?, ?, ?)",
-         {s.serial, boardId, score, s.postedAt});
-    if (list.size() <= kRecentPosts + 1) return;
+    unsavedScores_[s.serial] = boardId;
+    if (list.size() <= kRecentPosts + 1) return true;
     // Keep the best and the most recent posts: drop the oldest other one.
     auto bestIt = std::min_element(list.begin(), list.end(), betterScore);
     auto drop = bestIt == list.begin() ? list.begin() + 1 : list.begin();
-    exec("DELETE FROM scores WHERE serial = ?", {drop->serial});
+    if (unsavedScores_.erase(drop->serial) == 0) droppedScores_.insert(drop->serial);
     list.erase(drop);
+    return true;
 }
 
 std::vector<LocalGameService::Achievement> LocalGameService::achievements() const {

@@ -7,15 +7,19 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "platform/engine/EngineSystem.h"
+#include "platform/store/FailureLog.h"
 
 struct sqlite3;
 
 namespace pb {
+
+class SqliteFile;
 
 // The game service of this build: there is no platform service on desktops, so
 // the local player is signed in here, achievements and leaderboard posts are
@@ -23,6 +27,8 @@ namespace pb {
 // answered on the game thread one frame after it was made, the way a real
 // service's callbacks arrive. Reads of what is recorded are answered at once
 // from memory (the --state summary and the leaderboard screen use them).
+// What a frame records is written at the end of its answers; a write the disk
+// refuses stays queued and is tried again every frame, and on suspend and quit.
 class LocalGameService : public EngineSystem {
   public:
     // What the game configured on the service: the identifiers it knows, with
@@ -71,9 +77,10 @@ class LocalGameService : public EngineSystem {
     LocalGameService(const LocalGameService&) = delete;
     LocalGameService& operator=(const LocalGameService&) = delete;
 
-    // A damaged file is moved aside and the last good copy (or a fresh file)
-    // takes its place, as for the preference store; a file that cannot be
-    // written gives one error line and a service that lives in memory.
+    // Opened as the preference store is (SqliteFile): a damaged, empty,
+    // missing or foreign file gives way to the last good copy; a file that
+    // cannot be used now gives one error line and a service that lives in
+    // memory. Rows that cannot be read are left as they are, with one line.
     static std::unique_ptr<LocalGameService> openFile(const std::string& path);
     static std::unique_ptr<LocalGameService> openMemory();
 
@@ -104,14 +111,26 @@ class LocalGameService : public EngineSystem {
 
     size_t pendingRequests() const { return pending_.size(); }
     // True when the records reach a file.
-    bool persistent() const { return db_ != nullptr && !path_.empty(); }
+    bool persistent() const { return file_ != nullptr; }
     const std::string& path() const { return path_; }
+    // Records not yet on the disk (it refused them); tried again every frame.
+    bool hasUnsaved() const;
+    // Writes them now, in one transaction; false when the disk still refuses.
+    bool flush();
 
-    // Answers the requests of earlier frames at the start of the frame.
+    // Answers the requests of earlier frames at the start of the frame, then
+    // writes what they recorded.
     void input(Engine& engine) override;
+    // A scene load, quitting or going to the background: everything is
+    // written and the last good copy brought up to date.
+    void sceneLoaded(Engine& engine) override;
+    void suspend(Engine& engine) override;
+
+    // Serials of posts run from 1 to this; rows beyond it are not read.
+    static constexpr int64_t kMaxSerial = int64_t{1} << 62;
 
   private:
-    LocalGameService() = default;
+    LocalGameService();
     struct Request {
         uint64_t frame = 0;
         std::function<void()> answer;
@@ -119,16 +138,19 @@ class LocalGameService : public EngineSystem {
 
     void enqueue(std::function<void()> answer);
     bool knows(const std::vector<Entry>& entries, const std::string& id) const;
-    bool load();
+    // Reads every row that can be read; counts the others.
+    bool load(sqlite3* db, int& unreadable, std::string& error);
     void recordSignIn();
     void recordProgress(const std::string& id, double progress);
-    void recordScore(const std::string& boardId, int64_t score);
-    using SqlValue = std::variant<int64_t, double, std::string>;
-    // Runs one statement on the file (nothing for a memory service).
-    bool exec(const char* sql, std::initializer_list<SqlValue> args);
-    void writeFailed();
+    bool recordScore(const std::string& boardId, int64_t score);
+    using SqlValue = std::variant<std::monostate, int64_t, double, std::string>;
+    bool run(const char* sql, std::initializer_list<SqlValue> args, std::string& error);
+    bool writeUnsaved(std::string& error);
+    void forgetUnsaved();
+    void refreshCopy();
 
-    sqlite3* db_ = nullptr;
+    std::unique_ptr<SqliteFile> file_;
+    sqlite3* db_ = nullptr;  // the file's connection; nullptr in memory
     std::string path_;
     Config config_;
     bool configured_ = false;
@@ -139,7 +161,16 @@ class LocalGameService : public EngineSystem {
     int64_t nextSerial_ = 1;
     std::deque<Request> pending_;
     uint64_t lastFrameSeen_ = 0;
-    bool writeFailedLogged_ = false;
+
+    // What is recorded in memory but not yet on the disk.
+    bool playerUnsaved_ = false;
+    std::string firstSignedIn_, lastSignedIn_;
+    std::set<std::string> unsavedAchievements_;
+    std::map<int64_t, std::string> unsavedScores_;  // serial -> board
+    std::set<int64_t> droppedScores_;               // serials to delete
+    FailureLog saveFailures_;
+    bool changedSinceCopy_ = true;
+    bool serialsUsedUpLogged_ = false;
 };
 
 }  // namespace pb

@@ -144,5 +144,56 @@ TEST(SoundCatalogue, MistakesAreReportedWithTheSoundAndField) {
     }
 }
 
+// A hand-written number out of its field's bounds would make the synthesiser
+// run for minutes, divide by zero or reach the mixer as infinity.
+TEST(SoundCatalogue, NumbersOutsideTheirBoundsAreRefused) {
+    struct Case {
+        const char* sound;  // one entry of "sounds"
+        const char* track;  // or the body of one track
+        const char* mentions;
+    };
+    const char* kTrack =
+        R"("instruments": {"i": {"layers": [{"wave": "sine"}]}},
+           "patterns": {"p": {"instrument": "i", "steps": "C4 . E4 ."}},
+           "sections": {"s": ["p"]}, "arrangement": ["s"])";
+    const Case cases[] = {
+        {R"({"name": "X", "recipe": {"layers": [{"attack": 1e38}]}})", nullptr, "attack"},
+        {R"({"name": "X", "recipe": {"layers": [{"sustain": 100}]}})", nullptr, "sustain"},
+        {R"({"name": "X", "recipe": {"layers": [{"freq": -5}]}})", nullptr, "freq"},
+        {R"({"name": "X", "recipe": {"layers": [{"train": {"count": 1e9}}]}})", nullptr, "count"},
+        {R"({"name": "X", "recipe": {"layers": [{"train": {"count": 2.5}}]}})", nullptr, "count"},
+        {R"({"name": "X", "recipe": {"layers": [{"formants": [[800, 1, 0]]}]}})", nullptr, "q"},
+        {R"({"name": "X", "recipe": {"layers": [{"arp": [[0.1, 1e300]]}]}})", nullptr, "arp"},
+        {R"({"name": "X", "recipe": {"layers": [{"seed": -3}]}})", nullptr, "seed"},
+        {R"({"name": "X", "recipe": {"echo": {"delay": 0.1, "count": 1000}, "layers": [{}]}})",
+         nullptr, "count"},
+        {R"({"name": "X", "recipe": {"layers": [{"offset": 30, "sustain": 40}]}})", nullptr,
+         "60 seconds"},
+        {R"({"name": "X", "volume": 2, "recipe": {"layers": [{}]}})", nullptr, "volume"},
+        {R"({"name": "X", "volume": -1e39, "recipe": {"layers": [{}]}})", nullptr, "volume"},
+        {R"({"name": "X", "loop": 1, "recipe": {"layers": [{}]}})", nullptr, "loop"},
+        {nullptr, R"("bpm": 0,)", "bpm"},
+        {nullptr, R"("bpm": 1e39,)", "bpm"},
+        {nullptr, R"("stepsPerBeat": 1e12,)", "stepsPerBeat"},
+        {nullptr, R"("seed": 1.5,)", "seed"},
+    };
+    for (const auto& c : cases) {
+        std::string sounds =
+            c.sound ? c.sound : R"({"name": "Song", "music": "T", "isMusic": true})";
+        std::string track = std::string("{") + (c.track ? c.track : "") + kTrack + "}";
+        try {
+            SoundCatalogue::fromJson(nlohmann::json::parse("{\"sounds\": [" + sounds + "]}"),
+                                     nlohmann::json::parse("{\"tracks\": {\"T\": " + track + "}}"));
+            ADD_FAILURE() << "accepted: " << sounds << " " << track;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+        }
+    }
+    // Notes beyond the octaves any instrument plays.
+    EXPECT_THROW(MusicTrack::noteFrequency("C2147483647"), std::runtime_error);
+    EXPECT_THROW(MusicTrack::noteFrequency("A11"), std::runtime_error);
+    EXPECT_GT(MusicTrack::noteFrequency("C-1"), 8.0f);
+}
+
 }  // namespace
 }  // namespace pb

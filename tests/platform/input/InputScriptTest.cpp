@@ -2,11 +2,22 @@
 
 #include "platform/input/InputScript.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "InputTestSupport.h"
+#include "platform/engine/Log.h"
+#include "support/Fuzz.h"
+
 using pb::InputEvent;
 using pb::InputScript;
 using K = InputEvent::Kind;
 
 namespace {
+
+// The game's word for its fire button.
+const InputScript::Words kWords = {{"fire", "Fire"}};
 
 struct ParseCase {
     const char* text;
@@ -25,7 +36,7 @@ class InputScriptParse : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(InputScriptParse, Expands) {
     std::string error;
-    auto s = InputScript::parse(GetParam().text, &error);
+    auto s = InputScript::parse(GetParam().text, &error, kWords);
     ASSERT_TRUE(s) << error;
     const auto& want = GetParam().expect;
     ASSERT_EQ(s->entries().size(), want.size());
@@ -84,11 +95,11 @@ TEST(InputScript, MalformedLinesNameTheLine) {
     };
     for (const char* text : bad) {
         std::string error;
-        EXPECT_FALSE(InputScript::parse(text, &error)) << text;
+        EXPECT_FALSE(InputScript::parse(text, &error, kWords)) << text;
         EXPECT_NE(error.find("input script line "), std::string::npos) << text;
     }
     std::string error;
-    InputScript::parse("0 fire down\n\n3 nonsense", &error);
+    InputScript::parse("0 fire down\n\n3 nonsense", &error, kWords);
     EXPECT_EQ(error.rfind("input script line 3:", 0), 0u) << error;
 }
 
@@ -118,6 +129,101 @@ TEST(InputScript, FormattedLinesReadBackAsTheSameEvents) {
         EXPECT_NEAR(got.axis.x, events[i].axis.x, 1e-4) << i;
         EXPECT_EQ(got.control, events[i].control) << i;
         EXPECT_NEAR(s->entries()[i].time, 0.5 * static_cast<double>(i), 1e-9);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Numbers that are not finite, or lie outside what they stand for, are
+// refused on their line: a NaN joystick would reach the physics.
+TEST(InputScript, RefusesNumbersThatAreNotFiniteOrOutOfRange) {
+    const char* bad[] = {
+        "1 joystick nan nan",    "1 joystick inf 0",
+        "1 joystick 0 -inf",     "1 joystick 1.01 0",
+        "1 joystick 0 -1.5",     "nan fire down",
+        "inf fire down",         "-inf fire down",
+        "+nan fire down",
+        "604801 fire down",  // longer than a week
+        "1e300 fire down",       "1 fire down\n+1e9 fire up",
+        "1 tap nan 0.5",         "1 tap 0.5 0.5 inf",
+        "1 tap 0.5 0.5 nan",     "1 tap 0.5 0.5 -1",
+        "1 tap 0.5 0.5 1e9",     "1 touch down 1 0.5 1e30",
+        "1 touch move 1 -inf 0", "1 touch up 1 2.5 0",
+        "1 hold Exit nan",       "1 hold Exit inf",
+        "1 hold Exit 1e9",       "1 fire nan",
+        "1 fire 604800",  // ends after the longest script
+    };
+    for (const char* text : bad) {
+        std::string error;
+        EXPECT_FALSE(InputScript::parse(text, &error, kWords)) << text;
+        std::string lines = std::to_string(1 + std::count(text, text + strlen(text), '\n'));
+        EXPECT_EQ(error.rfind("input script line " + lines + ": ", 0), 0u) << text << ": " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+    // The ends of each range are fine.
+    for (const char* text : {"604800 fire down", "0 joystick -1 1", "0 touch down 1 -1 2",
+                             "0 tap 2 -1 604800", "0 hold Exit 604800", "+604800 fire up"}) {
+        std::string error;
+        EXPECT_TRUE(InputScript::parse(text, &error, kWords)) << text << ": " << error;
+    }
+}
+
+bool finiteAndInRange(const InputScript& s) {
+    for (const auto& e : s.entries()) {
+        if (!std::isfinite(e.time) || e.time < 0 || e.time > InputScript::kMaxSeconds) return false;
+        const InputEvent& ev = e.event;
+        for (float v : {ev.axis.x, ev.axis.y})
+            if (!std::isfinite(v) || v < -1 || v > 1) return false;
+        for (float v : {ev.position.x, ev.position.y})
+            if (!std::isfinite(v) || v < InputScript::kMinFraction || v > InputScript::kMaxFraction)
+                return false;
+    }
+    return true;
+}
+
+// Damaged scripts: never a crash, either every number finite and in range
+// or one line that names the line at fault, and what is read plays.
+TEST(InputScriptFuzz, DamagedScriptsAreReadOrRefusedOnOneLine) {
+    const std::string valid = R"(# a session
+0.5 tap 0.5 0.5
+1.0 joystick 1 0
++0.5 joystick -0.25 0.75
+2.0 fire 3
+2.1 fire down
+2.2 fire up
+3 touch down 2 0.25 0.75
+3.1 touch move 2 0.3 0.7
+3.2 touch up 2 0.3 0.7
+4 hold Exit Button 0.5
+5 click Pause
+5.5 press Ability1
+5.6 release Ability1
+6 focus lost
+)";
+    ASSERT_TRUE(InputScript::parse(valid, nullptr, kWords));
+    pbtest::Mutator m(7);
+    const int cases = pbtest::fuzzCases(300);
+    for (int i = 0; i < cases; ++i) {
+        // Half the cases with one damage only, so more of them still play.
+        std::string text = m.mutate(valid, i % 2 ? 1 : 4);
+        std::string error;
+        auto s = InputScript::parse(text, &error, kWords);
+        if (s) {
+            EXPECT_TRUE(finiteAndInRange(*s)) << text;
+            inputtest::InputWorld w;
+            w.engine.scene().create("Fire").add<inputtest::FakeControl>("Fire");
+            w.engine.scene().create("Joystick").add<inputtest::FakeControl>("Joystick");
+            pb::LogCapture quiet;  // controls the script names may not exist
+            w.input->playScript(*s);
+            w.frames(3);
+        } else {
+            EXPECT_EQ(error.rfind("input script line ", 0), 0u) << error;
+            EXPECT_TRUE(std::all_of(error.begin(), error.end(),
+                                    [](char c) { return c >= 0x20 && c < 0x7f; }))
+                << "one plain line: " << error;
+        }
     }
 }
 

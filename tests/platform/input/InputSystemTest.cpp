@@ -165,6 +165,59 @@ TEST(InputSystem, BoundKeysAndGamepadButtonsPressTheirControls) {
     }
 }
 
+// The platform has no controls of its own: keys, buttons, the joystick's
+// name, the control losing focus presses and the script words are the game's.
+TEST(InputSystem, PressesOnlyWhatTheGameGivesIt) {
+    {
+        InputWorld w(ControlScheme{});
+        std::vector<std::string> journal;
+        for (const char* n : {"Fire", "Pause", "Joystick"})
+            addControl(w, n, &journal);
+        w.input->handleSdlEvent(key(SDL_SCANCODE_SPACE, true));
+        w.input->handleSdlEvent(key(SDL_SCANCODE_LEFT, true));
+        w.input->handleSdlEvent(padButton(SDL_CONTROLLER_BUTTON_START, true));
+        w.frames(1);
+        w.input->focusLost();
+        w.frames(2);
+        EXPECT_TRUE(journal.empty()) << journal.front();
+        std::string error;
+        EXPECT_FALSE(InputScript::parse("0 fire 1", &error));
+    }
+    using A = KeyBindings::Action;
+    ControlScheme game;
+    EXPECT_TRUE(game.bindings.bindKey("K", A::press("Jump")));
+    EXPECT_TRUE(game.bindings.bindKey("J", A::steer(-1, 0)));
+    EXPECT_TRUE(game.bindings.bindButton("back", A::press("Menu")));
+    EXPECT_FALSE(game.bindings.bindKey("NoSuchKey", A::press("Jump")));
+    EXPECT_FALSE(game.bindings.bindButton("z", A::press("Jump")));
+    game.pauseControl = "Menu";
+    game.stickControl = "Wheel";
+    game.scriptWords.push_back({"jump", "Jump"});
+    InputWorld w(game);
+    std::vector<std::string> journal;
+    for (const char* n : {"Jump", "Menu", "Wheel"})
+        addControl(w, n, &journal);
+    w.input->handleSdlEvent(key(SDL_SCANCODE_K, true));
+    w.input->handleSdlEvent(key(SDL_SCANCODE_J, true));
+    w.frames(1);
+    w.input->handleSdlEvent(key(SDL_SCANCODE_K, false));
+    w.input->handleSdlEvent(key(SDL_SCANCODE_J, false));
+    w.input->handleSdlEvent(padButton(SDL_CONTROLLER_BUTTON_BACK, true));
+    w.frames(1);
+    w.input->handleSdlEvent(padButton(SDL_CONTROLLER_BUTTON_BACK, false));
+    w.frames(1);
+    w.input->focusLost();
+    w.frames(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{
+                           "press Jump", "press Wheel", "axis Wheel -1.000000 0.000000",
+                           "release Jump", "axis Wheel 0.000000 0.000000", "release Wheel",
+                           "press Menu", "release Menu", "press Menu", "release Menu"}));
+    std::string error;
+    auto s = InputScript::parse("0 jump 1", &error, w.input->controls().scriptWords);
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(s->entries().front().event.control, "Jump");
+}
+
 TEST(InputSystem, AControlHeldByTwoSourcesIsLetGoWhenBothAre) {
     InputWorld w;
     FakeControl& fire = addControl(w, "Fire");
@@ -281,7 +334,8 @@ TEST(InputSystem, ScriptEventsLandOnTheFrameOfTheirTime) {
     FakeControl& fire = addControl(w, "Fire");
     w.frames(6);  // a script starts when it is given, not at the engine's start
     std::string error;
-    auto s = InputScript::parse("0.5 fire down\n0.75 fire up\n", &error);
+    auto s = InputScript::parse("0.5 fire down\n0.75 fire up\n", &error,
+                                inputtest::testControls().scriptWords);
     ASSERT_TRUE(s) << error;
     w.input->playScript(*s);
     w.frames(29);

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -60,11 +62,50 @@ class FakeRouter : public pb::EngineSystem, public pb::PointerRouter {
     }
 };
 
+// Keys and buttons as a game would bind them: arrows and WASD steer, Space
+// fires, 1 2 3 the abilities, Escape or P pause; on a gamepad the d-pad steers,
+// A fires, X Y B the abilities, Start pauses. Losing focus presses "Pause";
+// scripts say `fire` for "Fire".
+inline pb::ControlScheme testControls() {
+    using A = pb::KeyBindings::Action;
+    pb::ControlScheme c;
+    pb::KeyBindings& k = c.bindings;
+    for (auto [key, x, y] : {std::tuple{"Left", -1, 0},
+                             {"Right", 1, 0},
+                             {"Up", 0, 1},
+                             {"Down", 0, -1},
+                             {"A", -1, 0},
+                             {"D", 1, 0},
+                             {"W", 0, 1},
+                             {"S", 0, -1}})
+        k.bindKey(key, A::steer(static_cast<float>(x), static_cast<float>(y)));
+    for (auto [key, control] : {std::pair{"Space", "Fire"},
+                                {"1", "Ability1"},
+                                {"2", "Ability2"},
+                                {"3", "Ability3"},
+                                {"Escape", "Pause"},
+                                {"P", "Pause"}})
+        k.bindKey(key, A::press(control));
+    for (auto [button, control] : {std::pair{"a", "Fire"},
+                                   {"x", "Ability1"},
+                                   {"y", "Ability2"},
+                                   {"b", "Ability3"},
+                                   {"start", "Pause"}})
+        k.bindButton(button, A::press(control));
+    for (auto [button, x, y] :
+         {std::tuple{"dpleft", -1, 0}, {"dpright", 1, 0}, {"dpup", 0, 1}, {"dpdown", 0, -1}})
+        k.bindButton(button, A::steer(static_cast<float>(x), static_cast<float>(y)));
+    c.pauseControl = "Pause";
+    c.scriptWords.push_back({"fire", "Fire"});
+    return c;
+}
+
 // An engine with an input system that reads no device, a router and an empty scene.
 struct InputWorld {
-    InputWorld() {
+    explicit InputWorld(pb::ControlScheme controls = testControls()) {
         pb::InputSystem::Options o;
         o.readDevice = false;
+        o.controls = std::move(controls);
         input = &engine.addSystem(std::make_unique<pb::InputSystem>(o));
         input->setScreenSize({1000, 500});
         router = &engine.addSystem(std::make_unique<FakeRouter>());

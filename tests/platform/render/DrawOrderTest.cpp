@@ -73,7 +73,7 @@ TEST(DrawOrderChanges, ReorderingAfterCreationAndContentLayerOrder) {
     pb::SortingLayers::set({"Default", "Front", "UI"});
     w.frame();
     EXPECT_EQ(w.rgbAt({0, 0}), kRed);
-    pb::SortingLayers::set(pb::SortingLayers::defaults());
+    pb::SortingLayers::set(pbtest::testLayers());
 }
 
 TEST(DrawOrderChanges, DisabledAndInactiveSpritesDoNotDraw) {

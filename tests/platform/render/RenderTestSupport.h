@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -13,6 +14,7 @@
 #include "platform/render/Image.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SortingLayers.h"
 
 namespace pbtest {
 
@@ -25,10 +27,16 @@ inline std::string testArtDir() {
     return (renderTestDir() / "art").string();
 }
 
+// The drawing layers these tests use, back to front, as a game would give them.
+inline std::vector<std::string> testLayers() {
+    return {"Background", "Default", "School", "dialog", "ONLYMENU+", "UI", "Overlay"};
+}
+
 // An engine with a headless render system over the test art and a camera at
 // the origin (half-height 5), for drawing a frame and looking at its pixels.
 struct RenderWorld {
     explicit RenderWorld(int width = 320, int height = 180) {
+        pb::SortingLayers::set(testLayers());
         pb::RenderConfig c;
         c.headless = true;
         c.windowSize = {width, height};

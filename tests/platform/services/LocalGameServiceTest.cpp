@@ -1,7 +1,9 @@
 #include "platform/services/LocalGameService.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -10,6 +12,7 @@
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "support/SqliteFaults.h"
 
 using namespace pb;
 namespace fs = std::filesystem;
@@ -34,6 +37,7 @@ class LocalGameServiceTest : public ::testing::Test {
         fs::create_directories(dir_);
     }
     void TearDown() override {
+        engine_.reset();  // a service writes what it holds as it closes
         Device::setOfflineOverride(false);
         Device::setClockOverride(std::nullopt);
         fs::remove_all(dir_);
@@ -255,6 +259,163 @@ TEST_F(LocalGameServiceTest, UnusableFolderKeepsRecordsInMemory) {
     svc.reportScore("board_kills", 4, nullptr);
     frame();
     EXPECT_EQ(svc.best("board_kills")->value, 4);
+}
+
+// Runs SQL on a file behind the service's back.
+void rawSql(const std::string& file, const std::string& statements) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    int rc = sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &err);
+    std::string message = err ? err : "";
+    sqlite3_free(err);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+// A disk that refuses writes drops nothing: the records wait, one line says
+// so, and they reach the file on the next frame with room, or on suspend.
+TEST_F(LocalGameServiceTest, WritesTheDiskRefusesWaitAndAreWrittenOnSuspend) {
+    pbtest::SqliteFaults faults;
+    {
+        LocalGameService& svc = boot(LocalGameService::openFile(path()));
+        LogCapture log;
+        faults.set(pbtest::Fault::FullDisk);
+        svc.reportScore("board_kills", 12, nullptr);
+        svc.reportProgress("ach_a", 100, nullptr);
+        for (int i = 0; i < 300; ++i)
+            frame();
+        EXPECT_TRUE(svc.hasUnsaved());
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0].text, "Could not save to the game service database " + path() +
+                                           ": database or disk is full; trying again");
+        faults.set(pbtest::Fault::None);
+        engine_->suspend();  // going to the background writes at once
+        EXPECT_FALSE(svc.hasUnsaved());
+        ASSERT_EQ(log.lines().size(), 2u);
+        EXPECT_EQ(log.lines()[1].text,
+                  "Saved to the game service database " + path() + " again after 300 failed tries");
+        // Posted while the disk is fine: written by the frame that answers it.
+        svc.reportScore("board_kills", 30, nullptr);
+        frame();
+        EXPECT_FALSE(svc.hasUnsaved());
+        engine_.reset();
+    }
+    LocalGameService& again = boot(LocalGameService::openFile(path()), false);
+    EXPECT_EQ(again.best("board_kills")->value, 30);
+    EXPECT_EQ(again.posts("board_kills").size(), 2u);
+    ASSERT_EQ(again.unlockedAchievements().size(), 1u);
+    EXPECT_EQ(again.unlockedAchievements()[0].id, "ach_a");
+}
+
+// Rows the service did not write are left as they are, with one line; a post
+// number at the top of its range no longer overflows the next one.
+TEST_F(LocalGameServiceTest, RowsThatCannotBeReadAreLeftAndPostsGoOn) {
+    struct Case {
+        const char* name;
+        const char* spoil;
+    };
+    const Case cases[] = {
+        {"a post number at its maximum",
+         "INSERT INTO scores VALUES(9223372036854775807, 'board_kills', 500, 'then')"},
+        {"a score that is text", "INSERT INTO scores VALUES(5, 'board_kills', 'lots', 'then')"},
+        {"a board that is a blob", "INSERT INTO scores VALUES(6, x'00', 500, 'then')"},
+        {"an achievement without an id",
+         "DROP TABLE achievements; CREATE TABLE achievements(id TEXT PRIMARY KEY, progress REAL "
+         "NOT NULL, unlocked_at TEXT); INSERT INTO achievements VALUES(NULL, 100, 'then')"},
+        {"progress beyond 100", "INSERT INTO achievements VALUES('ach_b', 250, 'then')"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine_.reset();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        {
+            LocalGameService& svc = boot(LocalGameService::openFile(path()));
+            svc.reportScore("board_waves", 3, nullptr);
+            frame();
+            engine_.reset();
+        }
+        rawSql(path(), c.spoil);
+        LogCapture log;
+        LocalGameService& svc = boot(LocalGameService::openFile(path()));
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0].text, "The game service database " + path() +
+                                           " holds 1 row that cannot be read; they are left as "
+                                           "stored");
+        EXPECT_EQ(svc.best("board_waves")->value, 3);
+        EXPECT_FALSE(svc.best("board_kills").has_value());
+        EXPECT_TRUE(svc.unlockedAchievements().empty());
+        svc.reportScore("board_kills", 40, nullptr);
+        frame();
+        EXPECT_FALSE(svc.hasUnsaved());
+        EXPECT_EQ(svc.posts("board_kills").size(), 1u);
+        EXPECT_GT(svc.posts("board_kills")[0].serial, 1);
+        engine_.reset();
+        LocalGameService& again = boot(LocalGameService::openFile(path()), false);
+        EXPECT_EQ(again.best("board_kills")->value, 40);
+    }
+}
+
+// Trouble that is not damage (here another program holding the file locked)
+// leaves the file and its copy as they are; the records are all there at the
+// next start.
+TEST_F(LocalGameServiceTest, AFileLockedByAnotherProgramIsLeftAsItIs) {
+    {
+        LocalGameService& svc = boot(LocalGameService::openFile(path()));
+        svc.reportScore("board_waves", 9, nullptr);
+        frame();
+        engine_.reset();
+    }
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(path().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    {
+        LogCapture log;
+        auto svc = LocalGameService::openFile(path());
+        EXPECT_FALSE(svc->persistent());
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.countPrefix("Cannot use the game service database " + path() +
+                                  " (database is locked)"),
+                  1);
+    }
+    sqlite3_close(holder);
+    LogCapture log;
+    auto svc = LocalGameService::openFile(path());
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(svc->best("board_waves")->value, 9);
+    int moved = 0;
+    for (const auto& e : fs::directory_iterator(dir_))
+        moved += e.path().filename().string().find(".damaged-") != std::string::npos;
+    EXPECT_EQ(moved, 0);
+}
+
+// Every scene load brings the last good copy up to date.
+TEST_F(LocalGameServiceTest, TheCopyFollowsEachSceneLoad) {
+    LocalGameService& svc = boot(LocalGameService::openFile(path()));
+    svc.reportScore("board_waves", 9, nullptr);
+    frame();
+    svc.sceneLoaded(*engine_);
+    auto scoresIn = [](const std::string& file) {
+        sqlite3* db = nullptr;
+        int n = -1;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, "SELECT count(*) FROM scores", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            n = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return n;
+    };
+    EXPECT_EQ(scoresIn(path() + ".bak"), 1);
+    svc.reportScore("board_waves", 10, nullptr);
+    frame();
+    EXPECT_EQ(scoresIn(path() + ".bak"), 1);
+    svc.sceneLoaded(*engine_);
+    EXPECT_EQ(scoresIn(path() + ".bak"), 2);
 }
 
 }  // namespace

@@ -97,9 +97,9 @@ TEST(PreferenceStore, DamagedFileIsMovedAsideAndTheLastGoodCopyTakesOver) {
         s->commit();
     }
     {
-        auto s = PreferenceStore::openFile(file);  // a clean open keeps a good copy
+        auto s = PreferenceStore::openFile(file);
         EXPECT_EQ(s->getInt("Coins"), 250);
-        s->setInt("Coins", 260);
+        s->setInt("Coins", 260);  // a clean exit commits it and copies the result
     }
     // Overwrite the middle of the file: the header survives, the pages do not.
     {
@@ -112,7 +112,7 @@ TEST(PreferenceStore, DamagedFileIsMovedAsideAndTheLastGoodCopyTakesOver) {
     pb::LogCapture log;
     auto s = PreferenceStore::openFile(file);
     EXPECT_TRUE(s->persistent());
-    EXPECT_EQ(s->getInt("Coins"), 250);  // the copy made at the last clean open
+    EXPECT_EQ(s->getInt("Coins"), 260);  // the copy made at the last clean exit
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].level, pb::Log::Level::Error);
     EXPECT_NE(log.lines()[0].text.find("damaged"), std::string::npos);

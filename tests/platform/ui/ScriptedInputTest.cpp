@@ -48,7 +48,7 @@ TEST(ScriptedInput, AScriptDrivesTheButtonsAndTheJoystick) {
 1.0 tap 0.5 0.15
 1.2 click Continue
 )",
-                                     &error);
+                                     &error, uitest::testControls().scriptWords);
     ASSERT_TRUE(script) << error;
     w.input->playScript(*script);
 

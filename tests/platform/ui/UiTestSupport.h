@@ -33,6 +33,19 @@ class HookLog : public pb::Component {
     std::vector<std::string>& log_;
 };
 
+// Space presses "Fire", the arrows steer, and scripts say `fire` for it.
+inline pb::ControlScheme testControls() {
+    using A = pb::KeyBindings::Action;
+    pb::ControlScheme c;
+    c.bindings.bindKey("Space", A::press("Fire"));
+    c.bindings.bindKey("Left", A::steer(-1, 0));
+    c.bindings.bindKey("Right", A::steer(1, 0));
+    c.bindings.bindKey("Up", A::steer(0, 1));
+    c.bindings.bindKey("Down", A::steer(0, -1));
+    c.scriptWords.push_back({"fire", "Fire"});
+    return c;
+}
+
 // An engine with input (no device) and the UI, a screen of the given size,
 // and one scene built by `build`.
 struct UiWorld {
@@ -41,6 +54,7 @@ struct UiWorld {
         if (physics) engine.addSystem(std::make_unique<pb::PhysicsWorld>());
         pb::InputSystem::Options o;
         o.readDevice = false;
+        o.controls = testControls();
         input = &engine.addSystem(std::make_unique<pb::InputSystem>(o));
         input->setScreenSize(screen);
         ui = &engine.addSystem(std::make_unique<pb::UISystem>());
