@@ -23,11 +23,12 @@ constexpr double kLimit = 900;  // game seconds
 constexpr uint64_t kSeed = 1;
 
 std::unique_ptr<pb::Game> battle(int level, bool autoplay) {
-    pb::Options o;
+    pb::Options o{};
     o.headless = true;
     o.autoplay = autoplay;
     o.seed = kSeed;
     o.lang = "en";
+    o.scene = std::string("Scene");
     o.sets = {{"currentLevel", level}, {"unlockedLevels", level}};
     return std::make_unique<pb::Game>(o, pb::PreferenceStore::openMemory());
 }

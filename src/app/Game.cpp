@@ -12,6 +12,7 @@
 #include "content/Controls.h"
 #include "content/PhysicsLayers.h"
 #include "levels/campaignLevelController.h"
+#include "menus/MenuPage.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/Device.h"
 #include "platform/device/Haptics.h"
@@ -25,7 +26,6 @@
 #include "platform/services/LocalGameService.h"
 #include "platform/store/StoreSystem.h"
 #include "platform/ui/UISystem.h"
-#include "prefs/GameMode.h"
 #include "prefs/PrefKeys.h"
 #include "services/PlayGamesManager.h"
 #include "state/FirstRun.h"
@@ -72,19 +72,19 @@ Game::Game(Options options, std::unique_ptr<PreferenceStore> store)
     addSystems();
     registerContent(*engine_);
 
-    // Until the main menu exists, the first-run check runs here, before any
-    // scene reads the store.
+    // The main menu's play button runs the first-run check; it runs here too,
+    // before any scene reads the store, so that a run started in any scene
+    // finds the starting values (it acts only once).
     CheckIfFirstTime();
-    // The opening film stores the first mode when it ends; until the film and
-    // the menus exist, a fresh installation starts its campaign here.
-    if (!GameMode::isChosen()) GameMode::setCampaign();
     applySets();
     store_->commit();
     // The vibration switch as stored; the settings window changes it later.
     Haptics::setEnabled(keys::Vibration.get() == keys::kOn);
 
     std::string start = options_.scene.empty() ? defaultSceneName() : options_.scene;
-    // Every load that starts a battle begins with whole schools.
+    // Every load that starts a battle begins with whole schools (a battle
+    // started before any mode was chosen plays the campaign: the set-up sees
+    // to it).
     if (start == "Scene") PlayerController::SetFullHpSchool();
     if (!engine_->loadSceneNow(start)) {
         Log::error("Starting in the scene " + defaultSceneName() + " instead");
@@ -140,6 +140,8 @@ void Game::addSystems() {
     addStateWriter([this](nlohmann::json& s) {
         if (engine_->scenes().current() == "Scene") s["battle"] = battleStateJson(engine_->scene());
     });
+    addStateWriter(
+        [this](nlohmann::json& s) { s["menu"] = MenuPage::stateJson(engine_->scene()); });
     addStateWriter([this](nlohmann::json& s) {
         if (engine_->scenes().current() != "Scene") return;
         if (SceneObject* holder = engine_->scene().findWithTag("rushController"))

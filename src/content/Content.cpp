@@ -3,6 +3,8 @@
 #include "content/Services.h"
 #include "content/scenes/BattleScene.h"
 #include "content/scenes/EnemyParade.h"
+#include "content/scenes/MenuScene.h"
+#include "content/scenes/SceneLevel.h"
 #include "content/scenes/SoundBoard.h"
 #include "content/templates/BusTemplates.h"
 #include "content/templates/EnemyTemplates.h"
@@ -23,15 +25,16 @@ void registerContent(Engine& engine) {
     registerEnemyTemplates(engine);
     registerWeaponTemplates(engine);
     registerBattleScene(engine);
+    registerMenuScene(engine);
+    registerSceneLevel(engine);
     registerGalleryScene(engine);
     registerSoundBoardScene(engine);
     registerEnemyParadeScene(engine);
 }
 
-// Until the menus exist the game opens straight into the battle, with the
-// stored mode and level.
+// The game opens on the main menu.
 std::string defaultSceneName() {
-    return "Scene";
+    return "Menu";
 }
 
 }  // namespace pb

@@ -20,6 +20,8 @@ ControlScheme gameControls() {
     k.bindKey("3", A::press(controls::kAbility3));
     k.bindKey("Escape", A::press(controls::kPause));
     k.bindKey("P", A::press(controls::kPause));
+    k.bindKey("Return", A::press(controls::kSubmit));
+    k.bindKey("Keypad Enter", A::press(controls::kSubmit));
 
     k.bindButton("a", A::press(controls::kFire));
     k.bindButton("x", A::press(controls::kAbility1));

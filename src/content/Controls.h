@@ -16,11 +16,14 @@ inline constexpr std::string_view kAbility2 = "Ability2";
 inline constexpr std::string_view kAbility3 = "Ability3";
 inline constexpr std::string_view kPause = "Pause";
 inline constexpr std::string_view kJoystick = "Joystick";
+// Enter: what a menu's focused button does when Space or A are taken.
+inline constexpr std::string_view kSubmit = "Submit";
 
 }  // namespace controls
 
 // The game's controls for desktops, the same as the on-screen ones: arrows or
-// WASD steer, Space fires, 1 2 3 the abilities, Escape or P pause; on a
+// WASD steer, Space fires, 1 2 3 the abilities, Escape or P pause, Enter
+// clicks the focused menu button; on a
 // gamepad the left stick or d-pad steers, A fires, X Y B the abilities and
 // Start pauses. Losing the focus pauses; input scripts say `fire` for the
 // fire button.

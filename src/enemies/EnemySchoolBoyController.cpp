@@ -1,6 +1,6 @@
 #include "enemies/EnemySchoolBoyController.h"
 
-#include "menus/tabManager.h"
+#include "enemies/IOffScreenTab.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/physics/Body.h"
@@ -30,7 +30,7 @@ void EnemySchoolBoyController::Die(bool, bool, bool) {
             }
     SceneObject* root = mainObject();
     if (!isMenu && root)
-        if (auto* tab = root->get<tabManager>()) tab->deleteTab();
+        if (auto* tab = root->get<IOffScreenTab>()) tab->deleteTab();
     setIsDead(true);
     SputnikLesson* lesson = SputnikLesson::running;
     if (lesson && lesson->isReadyToKill && root && root->name.find("FINISHER") != std::string::npos)

@@ -1,7 +1,7 @@
 #include "enemies/EnemySchoolBoyFatController.h"
 
 #include "enemies/IDamageable.h"
-#include "menus/tabManager.h"
+#include "enemies/IOffScreenTab.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/physics/Collider.h"
@@ -54,7 +54,7 @@ void EnemySchoolBoyFatController::Die(bool, bool, bool) {
     if (!schoolBoyBlood.empty()) engine().templates().spawn(schoolBoyBlood, transform().position());
     SceneObject* root = mainObject();
     if (root)
-        if (auto* tab = root->get<tabManager>()) tab->deleteTab();
+        if (auto* tab = root->get<IOffScreenTab>()) tab->deleteTab();
     setIsDead(true);
     if (root) scene().destroy(root);
 }

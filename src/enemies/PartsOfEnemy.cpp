@@ -4,9 +4,9 @@
 
 #include "enemies/BloodPart.h"
 #include "enemies/Enemy.h"
+#include "enemies/IOffScreenTab.h"
 #include "enemies/MakeStamp.h"
 #include "enemies/RagdollSlump.h"
-#include "menus/tabManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -45,7 +45,7 @@ bool PartsOfEnemy::menuScene() const {
 }
 
 void PartsOfEnemy::deleteTab() {
-    if (auto* tab = object().get<tabManager>()) tab->deleteTab();
+    if (auto* tab = object().get<IOffScreenTab>()) tab->deleteTab();
 }
 
 void PartsOfEnemy::onCreate() {

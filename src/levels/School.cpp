@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "enemies/Enemy.h"
+#include "enemies/IOffScreenTab.h"
 #include "levels/DefectManager.h"
 #include "levels/SecondChanceButton.h"
-#include "menus/tabManager.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -185,7 +185,7 @@ void School::ReviveSchool() {
             if (Transform* centre = e->CenterOfEnemy())
                 engine().templates().spawn(bloodOnDeathParticle, centre->position());
         if (SceneObject* root = e->mainObject()) {
-            if (auto* tab = root->get<tabManager>()) tab->deleteTab();
+            if (auto* tab = root->get<IOffScreenTab>()) tab->deleteTab();
             scene.destroy(root);
         }
     }

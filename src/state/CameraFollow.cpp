@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "menus/SettingsInGame.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -16,6 +15,7 @@
 #include "services/PlayGamesManager.h"
 #include "state/IBattleEnemy.h"
 #include "state/IBusControls.h"
+#include "state/PauseFlags.h"
 #include "state/PlayerController.h"
 #include "state/ResultsScreen.h"
 
@@ -138,7 +138,7 @@ void CameraFollow::ifPlayerWon() {
     startRoutine(WinningSounds());
     AudioManager::play("Cheering");
     PlayerController::SetStars();
-    SettingsInGame::enabledToPressSettings = false;
+    PauseFlags::enabledToPressSettings = false;
     Log::info("IF PLAYER WON!!!");
     SceneObject* holder = scene().findWithTag("ContinueButton");
     ResultsScreen* button = holder ? holder->get<ResultsScreen>() : nullptr;
@@ -171,7 +171,7 @@ void CameraFollow::ifPlayerLost() {
     if (defeatStarted) return;
     defeatStarted = true;
     AudioManager::play("Loose");
-    SettingsInGame::enabledToPressSettings = false;
+    PauseFlags::enabledToPressSettings = false;
     if (PlayerController::Lost) PlayerController::SetFullHpSchool();
     startRoutine(ActionsAfterDeath());
 }
@@ -197,7 +197,7 @@ Routine CameraFollow::ReloadLevel() {
 void CameraFollow::ifPlayerLostDeathMatch() {
     if (defeatStarted) return;
     defeatStarted = true;
-    SettingsInGame::enabledToPressSettings = false;
+    PauseFlags::enabledToPressSettings = false;
     Log::info("IF PLAYER LOST DEATHMATCH!!!");
     startRoutine(ActionsAfterLoosingDeathMatch());
 }

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "menus/LeaveBattle.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/NumberText.h"
@@ -14,6 +13,7 @@
 #include "services/LocalisationSystem.h"
 #include "state/IBusSpawner.h"
 #include "state/IPlayableLevels.h"
+#include "state/LeaveBattle.h"
 
 namespace pb {
 namespace {
@@ -64,7 +64,10 @@ void PlayerController::checkStoredChoices() {
     // camera that never follows or a level that never ends. The fallback is
     // stored, so every part of the battle reads the same choice.
     if (!GameMode::isCampaign() && !GameMode::isDeathmatch()) {
-        Log::error("Unknown mode \"" + keys::currentMode.get() + "\": playing Campaign");
+        // No mode stored yet (a battle started before the film or a mode
+        // button) is the campaign too, and nothing to report.
+        if (keys::currentMode.exists())
+            Log::error("Unknown mode \"" + keys::currentMode.get() + "\": playing Campaign");
         GameMode::setCampaign();
     }
     int bus = keys::currentModel.get();

@@ -96,7 +96,7 @@ TEST(GameControls, ScriptsFireByWordAndFocusLossPauses) {
         int count = 0;
         void onTouchReleasedAsButton() override { ++count; }
     };
-    auto& pause = w.scene().find("PauseButton")->add<Clicks>();
+    auto& pause = w.scene().find("SettingsButton")->add<Clicks>();
     w.input().focusLost();
     w.frames(2);
     EXPECT_EQ(pause.count, 1);

@@ -12,14 +12,16 @@
 
 namespace {
 
-// The game as `parabus --headless --autoplay --seed 1` starts it on a fresh
-// installation: the first-run values, the campaign's first level, bus 0.
+// The game as `parabus --headless --autoplay --seed 1 --scene Scene` starts it
+// on a fresh installation: the first-run values, the campaign's first level,
+// bus 0.
 std::unique_ptr<pb::Game> autoplayGame(uint64_t seed) {
-    pb::Options o;
+    pb::Options o{};
     o.headless = true;
     o.autoplay = true;
     o.seed = seed;
     o.lang = "en";
+    o.scene = std::string("Scene");
     return std::make_unique<pb::Game>(o, pb::PreferenceStore::openMemory());
 }
 

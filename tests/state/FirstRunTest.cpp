@@ -19,12 +19,22 @@ std::set<std::string> keysOf(const pb::PreferenceStore& s) {
 }
 
 std::set<std::string> firstRunKeys() {
-    std::set<std::string> k = {"OrdinaryChestCount", "Sound", "Vibration", "Music", "Coins",
-                               "currentModel", "chestsOpened", "maxWavesPassed", "unlockedLevels",
-                               "currentLevel", "busesBought", "0", "currentRank", "currentXP",
-                               "FirstTime10", "FirstTime11",
-                               // stored by the launch until the opening film does it
-                               "currentMode"};
+    std::set<std::string> k = {"OrdinaryChestCount",
+                               "Sound",
+                               "Vibration",
+                               "Music",
+                               "Coins",
+                               "currentModel",
+                               "chestsOpened",
+                               "maxWavesPassed",
+                               "unlockedLevels",
+                               "currentLevel",
+                               "busesBought",
+                               "0",
+                               "currentRank",
+                               "currentXP",
+                               "FirstTime10",
+                               "FirstTime11"};
     for (int n = 1; n <= 40; ++n) {
         k.insert("bestStarsOnLevel" + std::to_string(n));
         k.insert("currentStarsOnLevel" + std::to_string(n));
@@ -58,7 +68,8 @@ TEST(FirstRun, FreshInstallationGetsExactlyTheStartingKeysOnce) {
         EXPECT_EQ(p.getString("0"), "Bought");
         EXPECT_EQ(p.getString("4DEFAULT"), "Bought");
         EXPECT_EQ(p.getString("Vibration"), haptics ? "ON" : "OFF");
-        EXPECT_EQ(p.getString("currentMode"), "Campaign");
+        // The mode stays unset until the opening film or a mode button sets it.
+        EXPECT_FALSE(p.hasKey("currentMode"));
 
         auto before = p.entries();
         pb::CheckIfFirstTime();

@@ -11,6 +11,7 @@
 #include "bus/FireButton.h"
 #include "bus/Player.h"
 #include "content/Services.h"
+#include "content/scenes/PauseTab.h"
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/SchoolTemplates.h"
 #include "levels/ContinueButton.h"
@@ -327,8 +328,10 @@ void buildBattleScene(Scene& s) {
 
     RectTransform& missions = place(s, h, ui, "MissionsButton");
     RectTransform& pause = place(s, h, ui, "PauseButton");
+    // The settings component tells the pause buttons apart by their names.
+    pause.object().name = "SettingsButton";
     pause.object().add<Button>().control = "Pause";
-    pause.object().add<SettingsInGame>();
+    auto& settings = pause.object().add<SettingsInGame>();
 
     for (const char* name : {"IndicatorLeft", "IndicatorRight"})
         place(s, h, ui, name).object().setActive(false);
@@ -352,6 +355,9 @@ void buildBattleScene(Scene& s) {
     SceneObject& results = group(s, h, "Results").object();
     results.tag = "ContinueButton";
     results.add<ContinueButton>();
+
+    buildPauseTab(s, h, settings, &fire.object(),
+                  {&pause.object(), &missions.object(), &sputnikButton.object()});
 
     buildTent(s);
 

@@ -67,9 +67,17 @@ std::string Device::localDateTimeText() {
     return buf;
 }
 
+std::string Device::localDateTimeIsoText() {
+    std::string t = localDateTimeText();
+    if (t.size() > 10 && t[10] == ' ') t[10] = 'T';
+    return t;
+}
+
 std::optional<long long> Device::parseDateTimeText(const std::string& text) {
     std::tm tm{};
-    std::istringstream in(text);
+    std::string plain = text;
+    if (plain.size() > 10 && plain[10] == 'T') plain[10] = ' ';
+    std::istringstream in(plain);
     in >> std::get_time(&tm, "%Y-%m-%d %H:%M:%S");
     if (in.fail()) return std::nullopt;
     tm.tm_isdst = -1;

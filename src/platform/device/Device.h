@@ -30,6 +30,9 @@ class Device {
     // The current local date and time as text, in the one format the game
     // writes and reads back ("2026-12-23 14:05:09").
     static std::string localDateTimeText();
+    // The same moment as ISO 8601 local date-time text ("2026-12-23T14:05:09"),
+    // which parseDateTimeText reads too.
+    static std::string localDateTimeIsoText();
     // Parses that text into seconds since the epoch; nullopt if it is not one.
     static std::optional<long long> parseDateTimeText(const std::string& text);
     // A fixed "now" for tests (seconds since the epoch, local time).

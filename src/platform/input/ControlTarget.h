@@ -17,6 +17,9 @@ class ControlTarget {
     virtual bool controlUsable() const = 0;
     virtual void controlPressed() = 0;
     virtual void controlReleased() = 0;
+    // Whether losing the focus presses it when it bears the pause control's
+    // name (a menu's "back" does not: the player did not ask to go back).
+    virtual bool pressedOnFocusLoss() const { return true; }
     // Sticks only: the direction held, each axis in [-1, 1].
     virtual void controlAxis(Vec2 /*value*/) {}
 };

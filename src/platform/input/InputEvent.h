@@ -17,6 +17,7 @@ struct InputEvent {
         ControlRelease,
         StickAxis,  // the virtual joystick of one source; (0, 0) lets go
         FocusLost,  // the window lost focus or the game went to the background
+        Wheel,      // the mouse wheel turned at `position` by `axis` (x right, y up)
     };
     // Who holds a control or the virtual stick: several may at once (Space and
     // a gamepad button may both hold one control), and it is let go when all have.
@@ -57,6 +58,14 @@ struct InputEvent {
         e.kind = Kind::StickAxis;
         e.axis = value;
         e.source = source;
+        return e;
+    }
+    static InputEvent wheel(Vec2 position, Vec2 amount, bool fraction = false) {
+        InputEvent e;
+        e.kind = Kind::Wheel;
+        e.position = position;
+        e.fraction = fraction;
+        e.axis = amount;
         return e;
     }
     static InputEvent focusLost() {

@@ -169,6 +169,28 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
                 return fail("tap X Y [SECONDS]" + xy + holdText);
             script.add(t, InputEvent::pointer(K::PointerDown, kTapPointerId, p, true));
             script.add(t + d, InputEvent::pointer(K::PointerUp, kTapPointerId, p, true));
+        } else if (cmd == "drag") {
+            // A finger pressed at the first point and drawn to the second in
+            // even steps, one a frame, then lifted there.
+            Vec2 a, b;
+            double d = 0;
+            if (w.size() < 6 || w.size() > 7 || !pos(2, a) || !pos(4, b) || !hold(6, d))
+                return fail("drag X1 Y1 X2 Y2 [SECONDS]");
+            if (d <= 0) d = 0.25;
+            int steps = std::max(2, static_cast<int>(d * 60));
+            script.add(t, InputEvent::pointer(K::PointerDown, kTapPointerId, a, true));
+            for (int i = 1; i <= steps; ++i) {
+                float f = static_cast<float>(i) / static_cast<float>(steps);
+                script.add(t + d * f, InputEvent::pointer(K::PointerMove, kTapPointerId,
+                                                          a + (b - a) * f, true));
+            }
+            script.add(t + d + 1.0 / 60, InputEvent::pointer(K::PointerUp, kTapPointerId, b, true));
+        } else if (cmd == "wheel") {
+            Vec2 p;
+            double amount = 0;
+            if (w.size() != 5 || !pos(2, p) || !number(w[4], amount))
+                return fail("wheel X Y AMOUNT");
+            script.add(t, InputEvent::wheel(p, {0, static_cast<float>(amount)}, true));
         } else if (cmd == "joystick") {
             Vec2 p;
             if (w.size() != 4 || !pair(2, p, -1, 1)) return fail("joystick X Y, each from -1 to 1");
@@ -241,6 +263,8 @@ std::string InputScript::formatLine(double time, const InputEvent& e) {
             return out + "joystick " + xy(e.axis);
         case K::FocusLost:
             return out + "focus lost";
+        case K::Wheel:
+            return out + "wheel " + xy(e.position) + " " + fixed(e.axis.y);
     }
     return out;
 }

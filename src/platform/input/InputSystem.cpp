@@ -44,10 +44,12 @@ ControlTarget* usable(ControlTarget* t) {
 
 // The first usable control of that name in scene order; failing that, the
 // control on the active object of that name.
-ControlTarget* findControl(Scene& scene, std::string_view name) {
+ControlTarget* findControl(Scene& scene, std::string_view name, bool focusLoss = false) {
     for (SceneObject* root : scene.roots())
         for (ControlTarget* t : root->getAllInChildren<ControlTarget>())
-            if (t->controlName() == name && t->controlUsable()) return t;
+            if (t->controlName() == name && t->controlUsable() &&
+                (!focusLoss || t->pressedOnFocusLoss()))
+                return t;
     if (SceneObject* o = scene.find(name))
         for (ControlTarget* t : o->getAll<ControlTarget>())
             if (usable(t)) return t;
@@ -373,6 +375,7 @@ std::string InputSystem::deferKey(const InputEvent& e) const {
         case K::StickAxis:
             return "s";
         case K::FocusLost:
+        case K::Wheel:
             break;
     }
     return {};
@@ -481,6 +484,11 @@ void InputSystem::apply(Engine& engine, const InputEvent& e, std::vector<InputEv
         case K::StickAxis:
             setStickSource(engine, e.source, e.axis);
             break;
+        case K::Wheel:
+            record(e);
+            if (PointerRouter* router = engine.system<PointerRouter>())
+                router->wheel(toPixels(e), e.axis);
+            break;
         case K::FocusLost: {
             record(e);
             // Nothing held survives: the releases of keys and fingers may
@@ -521,7 +529,7 @@ void InputSystem::pressControl(Engine& engine, const InputEvent& e) {
     h.holders.insert({e.source, e.sourceDetail});
     if (already) return;
     ++controlPresses_[e.control];
-    if (ControlTarget* t = findControl(engine.scene(), e.control)) {
+    if (ControlTarget* t = findControl(engine.scene(), e.control, e.source == Src::Focus)) {
         h.target = dynamic_cast<Component*>(t);
         t->controlPressed();
     } else if (SceneObject* o = engine.scene().find(e.control)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/engine/Math.h"
+
 namespace pb {
 
 struct Pointer;
@@ -15,6 +17,8 @@ class PointerRouter {
     // Every frame between, moved or stationary.
     virtual void pointerHeld(const Pointer& pointer) = 0;
     virtual void pointerEnded(const Pointer& pointer) = 0;
+    // The mouse wheel turned over a screen point (pixels), by notches.
+    virtual void wheel(Vec2 /*screen*/, Vec2 /*amount*/) {}
 };
 
 }  // namespace pb

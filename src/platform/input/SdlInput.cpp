@@ -155,6 +155,15 @@ void SdlInput::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
             break;
         }
 
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+            Vec2 p = toPixels(e.wheel.windowID, static_cast<float>(e.wheel.mouseX),
+                              static_cast<float>(e.wheel.mouseY), false);
+            out.push_back(InputEvent::wheel(p, {e.wheel.preciseX * flip, e.wheel.preciseY * flip}));
+            break;
+        }
+
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {

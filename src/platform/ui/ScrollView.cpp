@@ -151,6 +151,17 @@ void ScrollView::endDrag(const Pointer&) {
         if (f) f();
 }
 
+void ScrollView::wheel(Vec2 amount) {
+    if (!isActiveAndEnabled() || dragging_) return;
+    // Wheels mostly turn along y; a horizontal view takes that as its way on.
+    float notches = horizontal && !vertical && amount.x == 0 ? -amount.y : amount.x;
+    if (!horizontal) notches = amount.y;
+    if (notches == 0) return;
+    if (onStep && onStep(notches > 0 ? 1 : -1)) return;
+    if (horizontal) velocity_.x -= notches * wheelSpeed;
+    if (vertical) velocity_.y -= amount.y * wheelSpeed;
+}
+
 void ScrollView::update(float dt) {
     RectTransform* c = content.get();
     if (!c || dt <= 0) return;

@@ -33,6 +33,12 @@ class ScrollView : public Component {
     float decelerationRate = 0.135f;
     std::vector<std::function<void()>> onBeginDrag;
     std::vector<std::function<void()>> onEndDrag;
+    // A carousel that moves page by page: called with -1 (back) or +1 (on)
+    // for a wheel notch or a focus step past the page; returns whether it
+    // moved. Unset, the wheel pushes the content instead.
+    std::function<bool(int direction)> onStep;
+    // Canvas units per second one wheel notch pushes the content.
+    float wheelSpeed = 1800;
 
     // Canvas units per second of the content.
     Vec2 velocity() const { return velocity_; }
@@ -47,6 +53,8 @@ class ScrollView : public Component {
     void beginDrag(const Pointer& p);
     void drag(const Pointer& p);
     void endDrag(const Pointer& p);
+    // A wheel turn over the view, in notches (y up, as SDL gives it).
+    void wheel(Vec2 amount);
     // Inertia and springing back, once a frame before layout; real seconds.
     void update(float dt);
 

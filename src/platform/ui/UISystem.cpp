@@ -169,6 +169,11 @@ SceneObject* UISystem::hitTest(Vec2 screen) {
     return nullptr;
 }
 
+SceneObject* UISystem::receiverAt(Vec2 screen) {
+    SceneObject* hit = hitTest(screen);
+    return hit ? receiverOf(hit) : nullptr;
+}
+
 SceneObject* UISystem::receiverOf(SceneObject* hit) const {
     for (SceneObject* o = hit; o; o = o->parent()) {
         if (enabledOn<Selectable>(*o)) return o;
@@ -245,6 +250,15 @@ bool UISystem::pointerBegan(const Pointer& p) {
     presses_.push_back(press);
     PointerHooks::down(c->object(), p);
     return true;
+}
+
+void UISystem::wheel(Vec2 screen, Vec2 amount) {
+    SceneObject* hit = hitTest(screen);
+    for (SceneObject* o = hit; o; o = o->parent())
+        if (ScrollView* s = enabledOn<ScrollView>(*o)) {
+            s->wheel(amount);
+            return;
+        }
 }
 
 void UISystem::pointerHeld(const Pointer& p) {

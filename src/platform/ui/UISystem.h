@@ -42,6 +42,7 @@ class UISystem : public EngineSystem, public PointerRouter {
     void sceneLoaded(Engine& engine) override;
 
     bool pointerBegan(const Pointer& p) override;
+    void wheel(Vec2 screen, Vec2 amount) override;
     void pointerHeld(const Pointer& p) override;
     void pointerEnded(const Pointer& p) override;
 
@@ -57,6 +58,10 @@ class UISystem : public EngineSystem, public PointerRouter {
     // ---- hit testing ----
     // The topmost element under a screen point that takes touches, or nullptr.
     SceneObject* hitTest(Vec2 screen);
+    // The element a touch at that point would press (a button, a joystick, a
+    // scroll view's viewport...), or nullptr: what focus navigation checks to
+    // tell a button that can be pressed now from one that is hidden or covered.
+    SceneObject* receiverAt(Vec2 screen);
     // Screen pixels to world units; unset, the main camera's view is used.
     std::function<std::optional<Vec2>(Vec2 screen)> screenToWorld;
     // The object of the topmost 2D collider under a screen point, or nullptr.

@@ -79,7 +79,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {2.5, K::ControlRelease, 0, 0, 0, "Exit Button"},
                    {4, K::ControlPress, 0, 0, 0, "Fire"},
                    {4.25, K::ControlRelease, 0, 0, 0, "Fire"}}},
-        ParseCase{"0.25 focus lost", {{0.25, K::FocusLost, 0, 0, 0, ""}}}));
+        ParseCase{"0.25 focus lost", {{0.25, K::FocusLost, 0, 0, 0, ""}}},
+        // A drag draws the finger over the frames of its time, then lifts it.
+        ParseCase{"1 drag 0.1 0.5 0.5 0.25 0.0333333333333",
+                  {{1, K::PointerDown, 1, 0.1f, 0.5f, ""},
+                   {1 + 0.0333333333333 * 0.5, K::PointerMove, 1, 0.3f, 0.375f, ""},
+                   {1 + 0.0333333333333, K::PointerMove, 1, 0.5f, 0.25f, ""},
+                   {1 + 0.0333333333333 + 1.0 / 60, K::PointerUp, 1, 0.5f, 0.25f, ""}}},
+        ParseCase{"2 wheel 0.5 0.25 -1", {{2, K::Wheel, 0, 0.5f, 0.25f, ""}}}));
 
 TEST(InputScript, MalformedLinesNameTheLine) {
     const char* bad[] = {
