@@ -8,9 +8,12 @@
 
 #include "app/BattleState.h"
 #include "app/Pilot.h"
+#include "content/AdSettings.h"
 #include "content/Content.h"
 #include "content/Controls.h"
 #include "content/PhysicsLayers.h"
+#include "levels/ContinueButton.h"
+#include "levels/SecondChanceButton.h"
 #include "levels/campaignLevelController.h"
 #include "menus/MenuPage.h"
 #include "platform/audio/AudioSystem.h"
@@ -23,6 +26,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/services/LocalAdService.h"
 #include "platform/services/LocalGameService.h"
 #include "platform/store/StoreSystem.h"
 #include "platform/ui/UISystem.h"
@@ -136,7 +140,31 @@ void Game::addSystems() {
             (std::filesystem::path(dir) / LocalGameService::kFileName).string()));
     else
         engine_->addSystem(LocalGameService::openMemory());
+    // Adverts of the game's own; a run can decide how every advert ends.
+    LocalAdService::Config ads;
+    ads.placements = AdSettings::shipped().placements;
+    if (options_.adResult == "finished") ads.outcome = LocalAdService::Outcome::Finished;
+    if (options_.adResult == "skipped") ads.outcome = LocalAdService::Outcome::Skipped;
+    if (options_.adResult == "failed") ads.outcome = LocalAdService::Outcome::Failed;
+    auto& adService = engine_->addSystem(std::make_unique<LocalAdService>(ads));
     addStateWriter([](nlohmann::json& s) { s["gameService"] = PlayGamesManager::stateJson(); });
+    addStateWriter([&adService](nlohmann::json& s) {
+        using R = LocalAdService::ShowResult;
+        s["ads"] = {{"initialized", adService.initialized()},
+                    {"gameId", adService.gameId()},
+                    {"testMode", adService.testMode()},
+                    {"finished", adService.finishedCount(R::Finished)},
+                    {"skipped", adService.finishedCount(R::Skipped)},
+                    {"failed", adService.finishedCount(R::Failed)}};
+    });
+    addStateWriter([this](nlohmann::json& s) {
+        if (engine_->scenes().current() != "Scene") return;
+        Scene& scene = engine_->scene();
+        SceneObject* results = scene.findWithTag("ContinueButton");
+        ContinueButton* button = results ? results->get<ContinueButton>() : nullptr;
+        s["results"] = button ? button->stateJson() : nlohmann::json{{"shown", false}};
+        s["secondChance"] = SecondChanceButton::stateJson(scene);
+    });
     addStateWriter([this](nlohmann::json& s) {
         if (engine_->scenes().current() == "Scene") s["battle"] = battleStateJson(engine_->scene());
     });

@@ -7,6 +7,8 @@
 #include "bus/BusController.h"
 #include "enemies/EnemyQueries.h"
 #include "enemies/IDieable.h"
+#include "levels/ContinueButton.h"
+#include "levels/SecondChanceButton.h"
 #include "levels/campaignLevelController.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/InputSystem.h"
@@ -83,6 +85,8 @@ void Pilot::sceneLoaded(Engine&) {
     sentStick_ = {};
     lastLook_ = -1;
     status_ = {};
+    pressedWatch_ = pressedContinue_ = false;
+    resultsDoneAt_ = -1;
 }
 
 void Pilot::steer(InputSystem& input, Vec2 stick) {
@@ -218,10 +222,33 @@ Pilot::Group Pilot::groupAround(const Seen& target, float after, float reach) co
     return best;
 }
 
+void Pilot::answerPanels(Engine& engine, InputSystem& input) {
+    Scene& scene = engine.scene();
+    if (SecondChanceButton::OfferOpen(scene)) {
+        if (settings_.acceptSecondChance && !pressedWatch_) input.click("SecondChanceWatch");
+        pressedWatch_ = true;
+    } else {
+        pressedWatch_ = false;
+    }
+    if (!settings_.continueAfterResults || pressedContinue_) return;
+    SceneObject* holder = scene.findWithTag("ContinueButton");
+    ContinueButton* results = holder ? holder->get<ContinueButton>() : nullptr;
+    if (!results || !results->record.shown) return;
+    // A deathmatch run pays at once; a campaign level once its stars are in.
+    bool counted = results->starsPlayed || results->record.coinsPaid > 0;
+    if (!counted) return;
+    double now = engine.clock().time();
+    if (resultsDoneAt_ < 0) resultsDoneAt_ = now;
+    if (now - resultsDoneAt_ < settings_.resultsDwell) return;
+    input.click("Continue");
+    pressedContinue_ = true;
+}
+
 void Pilot::endFrame(Engine& engine) {
     if (!enabled_) return;
     InputSystem* input = engine.system<InputSystem>();
     if (!input) return;
+    answerPanels(engine, *input);
 
     // Looked up once a battle: scanning the scene every frame costs more
     // than the rest of the pilot.

@@ -39,6 +39,12 @@ class Pilot : public EngineSystem {
         float switchMargin = 1.0f;
         // Smoothing of the walking speeds seen on screen (per frame).
         float speedSmoothing = 0.2f;
+        // A second chance costs only an advert: take it.
+        bool acceptSecondChance = true;
+        // Press continue on the results, this long (game seconds) after they
+        // have finished counting; off, the pilot stays on the results.
+        bool continueAfterResults = false;
+        float resultsDwell = 3;
     };
 
     // What the pilot does this frame, for tests and tools.
@@ -66,6 +72,7 @@ class Pilot : public EngineSystem {
     bool enabled() const { return enabled_; }
     const Status& status() const { return status_; }
     const Settings& settings() const { return settings_; }
+    void setSettings(const Settings& settings) { settings_ = settings; }
 
     // When a body leaving `from` with `velocity` under `gravity` (downwards,
     // positive) comes down to the height `floorY`; nullopt when it never does.
@@ -95,6 +102,8 @@ class Pilot : public EngineSystem {
     void steer(InputSystem& input, Vec2 stick);
     void holdFire(InputSystem& input, bool held);
     void letGo(Engine& engine);
+    // The panels of a battle's end: the second chance and the results.
+    void answerPanels(Engine& engine, InputSystem& input);
 
     Settings settings_;
     Status status_;
@@ -107,6 +116,9 @@ class Pilot : public EngineSystem {
     int sweepSide_ = -1;
     Vec2 sentStick_;
     bool fireHeld_ = false;
+    bool pressedWatch_ = false;
+    bool pressedContinue_ = false;
+    double resultsDoneAt_ = -1;
 };
 
 }  // namespace pb

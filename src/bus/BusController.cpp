@@ -6,7 +6,6 @@
 #include "abilities/sputnikCount.h"
 #include "bus/FireButton.h"
 #include "bus/IBusWeapon.h"
-#include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/NumberText.h"
@@ -20,6 +19,7 @@
 #include "state/CameraFollow.h"
 #include "state/IBattleEnemy.h"
 #include "state/PlayerController.h"
+#include "state/SecondChance.h"
 
 namespace pb {
 
@@ -144,22 +144,20 @@ void BusController::CompleteActionsAfterFiring() {
 }
 
 void BusController::takeDamage(float amount) {
+    // While the second chance is offered the battle stands still; and a bus
+    // that has died dies once.
+    if (dead || SecondChance::OfferOpen(scene())) return;
     if (CanBeDamaged) Health -= amount;
     if (UiImage* bar = sliderHP.get()) bar->fillAmount = MaxHealth > 0 ? Health / MaxHealth : 0;
     if (Health > 0) return;
-    if (Device::networkReachable() && !PlayerController::HealedByWatchingAd &&
-        GameMode::isCampaign()) {
-        agreedToWatchAd = true;
-        if (SceneObject* panel = scene().findWithTag("Secondchance"))
-            if (SceneObject* first = panel->child(0)) first->setActive(true);
-        return;
-    }
+    if (SecondChance::Offer(scene(), SecondChance::Subject::Bus)) return;
     agreedToWatchAd = false;
     PlayerController::Lost = true;
     DeathActions();
 }
 
 void BusController::DeathActions() {
+    dead = true;
     AudioManager::play("Explosion1");
     // The enemies have won: every one left stops and cheers.
     for (SceneObject* logic : scene().findAllWithTag("logic"))
@@ -176,10 +174,11 @@ void BusController::DeathActions() {
 
 void BusController::Revive() {
     Health = MinHealth;
-    if (SceneObject* panel = scene().findWithTag("Secondchance"))
-        if (SceneObject* first = panel->child(0)) first->setActive(false);
+    if (SecondChance* button = SecondChance::watchButtonOf(scene())) button->ManageCols(true);
     if (AudioManager::instance) AudioManager::instance->UnPauseAllSounds();
+    if (SceneObject* panel = SecondChance::Panel(scene())) panel->setActive(false);
     agreedToWatchAd = false;
+    SecondChance::agreedToWatchAd = false;
     PlayerController::HealedByWatchingAd = true;
 }
 

@@ -44,6 +44,7 @@ class BusController : public Component, public IBusControls {
     float ShootDelay = 0;
     float BlastRadius = 0;
     bool CanBeDamaged = true;
+    bool dead = false;  // DeathActions has run
 
     static inline bool AbleToShoot = true;
     static inline int TimesShooted = 0;

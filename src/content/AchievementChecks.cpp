@@ -1,8 +1,6 @@
 #include "content/AchievementChecks.h"
 
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -77,15 +75,12 @@ AchievementChecks AchievementChecks::parse(std::string_view text, std::string_vi
 
 const AchievementChecks& AchievementChecks::shipped() {
     static const AchievementChecks checks = [] {
-        std::string path = assetPath("data/achievements.json");
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        if (in) text << in.rdbuf();
+        AssetText text = readAsset("data/achievements.json");
         AchievementChecks r;
-        if (!in)
-            r.error = path + " cannot be read; no achievements are checked at sign-in";
+        if (!text)
+            r.error = text.error + "; no achievements are checked at sign-in";
         else
-            r = parse(text.str(), "achievements.json");
+            r = parse(*text.bytes, "achievements.json");
         if (!r.error.empty()) Log::error(r.error);
         return r;
     }();

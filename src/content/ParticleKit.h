@@ -1,5 +1,11 @@
 #pragma once
 
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/Tuning.h"
 #include "platform/render/ParticleSettings.h"
 
 namespace pb {
@@ -8,24 +14,51 @@ class Particles;
 class Scene;
 class SceneObject;
 
-// Shorthands the effect templates share.
+// The particle effects of the game as data/particles.json describes them, the
+// way the sounds are recipes in sounds/catalogue.json.
 namespace fx {
 
-using Settings = ParticleSettings;
+// One child object of an effect: an emitter, or a still picture (the glow
+// under a fire) when `picture` is given.
+struct Emitter {
+    std::string name;
+    ParticleSettings settings;
+    std::string layer = "Default";  // drawing layer
+    int order = 0;
+    Vec2 position;
+    float rotation = 0;  // degrees
+    std::string picture;
+    Color colour = Color::white();
+    Vec2 scale{1, 1};
+};
 
-// An emitter on a new child object, drawn at that layer and order.
-Particles& emitter(Scene& s, SceneObject& parent, const char* name, Settings settings, int order,
-                   const char* layer = "Default");
-Particles& emitter(Scene& s, SceneObject& parent, const char* name, Settings settings,
-                   const char* layer, int order);
+struct Effect {
+    std::vector<Emitter> emitters;
+    float seconds = 0;  // how long a spawned copy lives; 0: as long as what holds it
+};
 
-// One burst of `count` particles at the start, spun at random, in world space;
-// thrown out of a small circle when `circleRadius` is given.
-Settings burst(const char* sprite, int count, Settings::Range life, Settings::Range speed,
-               Settings::Range size, float circleRadius = 0);
+class Recipes {
+  public:
+    static Recipes read(const std::string& asset = "data/particles.json");
+    static Recipes parse(const Tuning& file);
 
-// The colour, held until `holdUntil` of the life, then fading out.
-Settings::Gradient fadeOut(Color c, float holdUntil = 0);
+    // The effect of that name; an unknown one is one line and no emitters.
+    const Effect& effect(std::string_view name) const;
+    // Its first emitter's settings (quiet ones for an unknown effect).
+    ParticleSettings settings(std::string_view effect) const;
+    // Every emitter of the effect as a child of `parent`, in file order,
+    // moved by `offset`.
+    void build(Scene& scene, SceneObject& parent, std::string_view effect, Vec2 offset = {}) const;
+    // A root named after the effect holding its emitters, removed after the
+    // effect's seconds (2 when it gives none).
+    SceneObject& spawn(Scene& scene, std::string_view effect, Vec2 offset = {}) const;
+    // The first emitter on `object` itself, drawn as it says.
+    Particles& attach(SceneObject& object, std::string_view effect) const;
+
+  private:
+    std::map<std::string, Effect, std::less<>> effects_;
+    Tuning list_;  // data/particles.json's "effects", to report unknown names once
+};
 
 }  // namespace fx
 }  // namespace pb

@@ -1,39 +1,45 @@
 #include "content/PhysicsLayers.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <charconv>
 
-#include "platform/device/Paths.h"
-#include "platform/engine/Log.h"
+#include "content/Tuning.h"
 #include "platform/physics/Layers.h"
 
 namespace pb {
 
 void loadPhysicsLayers(Layers& layers) {
-    auto path = assetPath("data/physics-layers.json");
-    std::ifstream in(path);
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (!in || doc.is_discarded() || !doc.contains("layers")) {
-        Log::error("Cannot read the physics layers " + path);
+    Tuning file = Tuning::read("data/physics-layers.json");
+    if (!file.present()) return;
+    Tuning defined = file.at("layers");
+    if (!defined.isObject()) {
+        defined.report(defined.present() ? "is not an object of numbered names" : "is missing",
+                       "every layer meeting every other");
         return;
     }
-    for (const auto& [number, name] : doc["layers"].items()) {
+    for (const auto& [number, name] : defined.members()) {
         int n = -1;
-        try {
-            n = std::stoi(number);
-        } catch (...) {
-        }
-        if (n <= 0 || n >= 32 || !name.is_string()) {
-            if (n != 0) Log::error("Bad physics layer entry '" + number + "' in " + path);
+        auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), n);
+        if (ec != std::errc() || end != number.data() + number.size()) n = -1;
+        if (n == 0) continue;  // "Default" is always layer 0
+        if (n < 0 || n >= Layers::kCount) {
+            name.report("is not a layer number from 1 to 31", "no layer there");
             continue;
         }
-        layers.define(n, name.get<std::string>());
+        std::string text = name.text("");
+        if (!text.empty()) layers.define(n, text);
     }
-    for (const auto& pair : doc.value("ignore", nlohmann::json::array())) {
-        if (!pair.is_array() || pair.size() != 2) continue;
-        int a = layers.index(pair[0].get<std::string>());
-        int b = layers.index(pair[1].get<std::string>());
-        if (a >= 0 && b >= 0) layers.setCollides(a, b, false);
+    for (const Tuning& pair : file.at("ignore").elements()) {
+        auto named = [&](size_t i) {
+            Tuning n = pair.at(i);
+            return n.present() && !n.isList() && !n.isObject() ? layers.find(n.text("")) : -1;
+        };
+        int a = pair.isList() && pair.size() == 2 ? named(0) : -1;
+        int b = pair.isList() && pair.size() == 2 ? named(1) : -1;
+        if (a < 0 || b < 0) {
+            pair.report("is not a pair of defined layer names", "both meeting");
+            continue;
+        }
+        layers.setCollides(a, b, false);
     }
 }
 

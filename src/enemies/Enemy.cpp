@@ -18,9 +18,9 @@
 #include "platform/render/SpriteRenderer.h"
 #include "prefs/GameMode.h"
 #include "prefs/PrefKeys.h"
+#include "progression/RankManager.h"
 #include "services/AudioManager.h"
 #include "services/PlayGamesManager.h"
-#include "services/RankManager.h"
 #include "state/PlayerController.h"
 
 namespace pb {

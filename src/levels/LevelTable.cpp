@@ -4,10 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 
 #include "platform/device/Paths.h"
 #include "platform/engine/Log.h"
@@ -322,10 +320,8 @@ LevelTable LevelTable::parse(std::string_view text, std::string_view source) {
 }
 
 LevelTable LevelTable::read(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in) {
+    AssetText text = readAsset(file.string());
+    if (!text) {
         LevelTable t;
         LevelTable::Error e;
         e.problem = "cannot be read";
@@ -333,7 +329,7 @@ LevelTable LevelTable::read(const std::filesystem::path& file) {
         t.errors.push_back(std::move(e));
         return t;
     }
-    return parse(text.str(), file.filename().string());
+    return parse(*text.bytes, file.filename().string());
 }
 
 const LevelTable& LevelTable::cached(const std::filesystem::path& asset) {
@@ -341,7 +337,7 @@ const LevelTable& LevelTable::cached(const std::filesystem::path& asset) {
     std::string key = asset.generic_string();
     auto it = tables.find(key);
     if (it == tables.end()) {
-        it = tables.emplace(key, read(assetPath(asset.string()))).first;
+        it = tables.emplace(key, read(asset)).first;
         for (const Error& e : it->second.errors)
             Log::error(e.text);
     }

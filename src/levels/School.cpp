@@ -7,7 +7,6 @@
 #include "enemies/IOffScreenTab.h"
 #include "levels/DefectManager.h"
 #include "levels/SecondChanceButton.h"
-#include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -103,7 +102,8 @@ void School::onFrame() {
 
 void School::takeDamage(float amount) {
     // A fallen school keeps its 0: nothing more can be taken from a ruin.
-    if (!canBeDamaged_ || destroyed) return;
+    // While the second chance is offered the battle stands still.
+    if (!canBeDamaged_ || destroyed || SecondChanceButton::OfferOpen(scene())) return;
     health() -= amount;
     if (DefectManager* d = defects()) d->ChangeAppearence(health() * 100);
     showOnBar();
@@ -117,11 +117,7 @@ void School::CheckForDeath() {
         DestroyLeftOrRight();
         return;
     }
-    if (Device::networkReachable() && !PlayerController::HealedByWatchingAd &&
-        GameMode::isCampaign()) {
-        if (SceneObject* panel = secondChancePanel()) panel->setActive(true);
-        return;
-    }
+    if (SecondChanceButton::Offer(scene(), SecondChanceButton::Subject::School)) return;
     DestroyCenter();
 }
 
@@ -168,10 +164,8 @@ void School::DestroyCenter() {
 }
 
 void School::ReviveSchool() {
-    // The panel's buttons share one component; asking one of them is enough.
-    if (SceneObject* holder = object().scene().findWithTag("Secondchance"))
-        if (auto* button = holder->getInChildren<SecondChanceButton>(true))
-            button->ManageCols(true);
+    if (SecondChanceButton* button = SecondChanceButton::WatchButton(scene()))
+        button->ManageCols(true);
     if (AudioManager::instance) AudioManager::instance->UnPauseAllSounds();
     if (SceneObject* panel = secondChancePanel()) panel->setActive(false);
 

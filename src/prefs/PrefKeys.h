@@ -38,6 +38,7 @@ class PrefKey {
     consteval explicit PrefKey(std::string_view name) { append(name); }
 
     std::string_view name() const { return {chars_.data(), size_}; }
+    bool operator==(const PrefKey& other) const { return name() == other.name(); }
     static constexpr PrefType type() {
         if constexpr (std::is_same_v<T, int>) return PrefType::Int;
         if constexpr (std::is_same_v<T, float>) return PrefType::Float;

@@ -88,7 +88,12 @@ void AudioManager::StopMusicExcept(std::initializer_list<std::string_view> keep)
 }
 
 void AudioManager::PauseAllSounds() {
-    pausedSounds.clear();
+    // A pause over a pause (an advert shown over the second-chance panel)
+    // keeps what the first one paused, so that one resume brings it all back.
+    std::vector<const Sound*> stillPaused;
+    for (const Sound* s : pausedSounds)
+        if (AudioSource* src = s->source.get(); src && !src->isPlaying()) stillPaused.push_back(s);
+    pausedSounds = std::move(stillPaused);
     for (Sound& s : sounds)
         if (AudioSource* src = s.source.get(); src && src->isPlaying()) {
             pausedSounds.push_back(&s);

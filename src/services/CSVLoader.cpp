@@ -1,9 +1,7 @@
 #include "services/CSVLoader.h"
 
 #include <algorithm>
-#include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "platform/device/Paths.h"
 #include "platform/engine/Log.h"
@@ -35,16 +33,15 @@ std::string CSVLoader::resourcePath() {
 
 bool CSVLoader::LoadCSV() {
     std::string path = resourcePath();
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in) {
+    AssetText text =
+        readAsset(resourceFolder_.empty() ? std::string(kResourceName) + ".csv" : path);
+    if (!text) {
         LoadText("", path, /*reportEmpty=*/false);
         Log::error("Cannot read the localisation table " + path +
                    "; localised texts will be empty");
         return false;
     }
-    LoadText(text.str(), path);
+    LoadText(std::move(*text.bytes), path);
     return !unusable_;
 }
 

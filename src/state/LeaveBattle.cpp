@@ -5,7 +5,9 @@
 namespace pb {
 
 void LeaveBattle::leave() {
-    if (Engine::exists()) Engine::current().requestQuit(1);
+    if (!Engine::exists()) return;
+    Engine& engine = Engine::current();
+    engine.scenes().load("Menu");
 }
 
 }  // namespace pb

@@ -2,9 +2,9 @@
 
 namespace pb {
 
-// Leaves the battle for the menu, for a battle that cannot go on. There is no
-// menu scene to go to yet, so for now leaving ends the run with status 1: a
-// headless run that could not play its battle tells whoever started it.
+// The one way out of a battle that is over or cannot be played: back to the menu, where the
+// player chooses again. A rejected level never shows its battle, so the load is immediate;
+// callers that end a played battle darken the screen first.
 class LeaveBattle {
   public:
     static void leave();

@@ -304,12 +304,11 @@ TEST(PlayerController, ALevelWhoseRowTheTableRejectsIsNotPlayed) {
         EXPECT_EQ(lines, 1);
         EXPECT_EQ(w.scene().findWithTag("BUS"), nullptr);
         EXPECT_EQ(w.scene().findWithTag("rushController"), nullptr);
-        EXPECT_TRUE(w.engine().quitRequested());
-        // Played headless, the run ends at once with status 1.
-        EXPECT_EQ(w.game().run(), 1);
+        // The player is taken back to the menu to choose again.
+        w.frames(1);
+        EXPECT_EQ(w.scene().name(), "Menu");
         EXPECT_FALSE(PlayerController::Won);
         EXPECT_EQ(w.prefs().getInt("currentStarsOnLevel3"), 0);
-        EXPECT_EQ(w.game().state()["frames"], 0);
     }
     // The other rows of the same table play as usual.
     TestWorld w(TestWorld::battle({{"currentLevel", 4}}));

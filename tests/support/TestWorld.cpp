@@ -15,6 +15,7 @@ TestWorld::TestWorld(Config config) : log_(std::make_unique<pb::LogCapture>()) {
     o.sets = config.sets;
     o.lang = config.lang;
     o.offline = config.offline;
+    o.adResult = config.adResult;
     o.windowW = config.windowW;
     o.windowH = config.windowH;
     pb::Device::setHapticsOverride(config.haptics);

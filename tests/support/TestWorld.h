@@ -23,6 +23,8 @@ class TestWorld {
         std::vector<pb::Options::Set> sets;
         std::string lang = "en";
         bool offline = false;
+        // How every advert ends: "" (the card decides), "finished", "skipped", "failed".
+        std::string adResult;
         bool haptics = false;
         // A store to start from (an "existing installation"); empty: a fresh one.
         std::shared_ptr<pb::PreferenceStore> store;

@@ -1,8 +1,7 @@
 #include "content/scenes/BattleScene.h"
 
-#include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
+#include <memory>
 #include <optional>
 
 #include "abilities/sputnikCount.h"
@@ -10,20 +9,20 @@
 #include "bus/BusManager.h"
 #include "bus/FireButton.h"
 #include "bus/Player.h"
+#include "content/ContentKit.h"
 #include "content/Services.h"
+#include "content/Tuning.h"
+#include "content/scenes/BattleResultsUi.h"
 #include "content/scenes/PauseTab.h"
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/SchoolTemplates.h"
-#include "levels/ContinueButton.h"
 #include "levels/DeathmatchLevelController.h"
 #include "levels/LevelOrganizer.h"
 #include "levels/campaignLevelController.h"
 #include "menus/SettingsInGame.h"
-#include "platform/device/Paths.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ClipPlayer.h"
 #include "platform/render/DestructibleSprite.h"
@@ -47,10 +46,6 @@ namespace {
 
 // Where the world is: the ground line and the three schools.
 constexpr float kGroundY = -5;
-int layerOf(const char* name) {
-    auto* world = PhysicsWorld::current();
-    return world ? world->layers().find(name) : -1;
-}
 
 // Far layers slide with the camera so the town seems deep.
 void addParallax(SceneObject& background) {
@@ -68,13 +63,13 @@ void addParallax(SceneObject& background) {
     }
 }
 
-PlayerController::BackGround buildBackground(Scene& s, const char* layoutName) {
+PlayerController::BackGround buildBackground(Scene& s, ContentKit& kit, const char* layoutName) {
     PlayerController::BackGround bg;
     const Layout* layout = Layout::shared(layoutName);
     if (!layout) return bg;
     SceneObject& root = layout->build(s, nullptr);
-    SceneObject* back = root.findChild("Background");
-    SceneObject* terrain = root.findChild("Terrain");
+    SceneObject* back = layoutPart(root, "Background", layoutName, "no sky");
+    SceneObject* terrain = layoutPart(root, "Terrain", layoutName, "no ground");
     if (back) addParallax(*back);
     // Blood that lands on the street and the ground stays for the battle.
     if (back) DestructibleSprite::makeDestructibleUnder(*back, {"Road"});
@@ -85,7 +80,7 @@ PlayerController::BackGround buildBackground(Scene& s, const char* layoutName) {
         // holds "line". It spans the whole field with its top at the ground.
         SceneObject& ground = s.create("GroundlineBody", terrain);
         ground.transform().setPosition({-2.5f, kGroundY - 1, 0});
-        ground.setLayer(std::max(0, layerOf("Scenery")));
+        ground.setLayer(kit.layer("Scenery"));
         ground.add<BoxCollider>(Vec2{47, 2});
     }
     bg.backGround = back;
@@ -100,8 +95,8 @@ PlayerController::BackGround buildBackground(Scene& s, const char* layoutName) {
 constexpr float kCeilingY = 5.1f;
 
 // The sky's edges keep the bus in the field.
-void buildBounds(Scene& s) {
-    int layer = layerOf("Bounds");
+void buildBounds(Scene& s, ContentKit& kit) {
+    int layer = kit.layer("Bounds");
     SceneObject& bounds = s.create("Bounds");
     struct Wall {
         const char* name;
@@ -124,41 +119,41 @@ struct UiPart {
     bool active = true;
 };
 
-std::map<std::string, UiPart> loadBattleUi() {
+// The placed pictures of the battle UI by name, and the file they came from,
+// which names a missing one.
+struct BattleUi {
+    Tuning file;
     std::map<std::string, UiPart> parts;
-    auto path = assetPath("data/layouts/battle-ui.json");
-    std::ifstream in(path);
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (!in || doc.is_discarded() || !doc.contains("parts")) {
-        Log::error("Cannot read the battle UI layout " + path);
-        return parts;
-    }
-    auto v2 = [](const nlohmann::json& j, const char* key, Vec2 d) {
-        return j.contains(key) && j[key].is_array() && j[key].size() == 2
-                   ? Vec2{j[key][0].get<float>(), j[key][1].get<float>()}
-                   : d;
-    };
-    for (const auto& j : doc["parts"]) {
+};
+
+BattleUi loadBattleUi() {
+    using R = Tuning::Range;
+    constexpr R kFraction{-10, 10}, kPixels{-10000, 10000}, kSize{0, 10000}, kScale{-100, 100};
+    BattleUi ui;
+    ui.file = Tuning::read("data/layouts/battle-ui.json");
+    for (const Tuning& j : ui.file.at("parts").required("no pictures").elements()) {
         UiPart p;
-        p.name = j.value("name", "");
-        p.sprite = j.value("sprite", "");
-        p.anchor = v2(j, "anchor", {0.5f, 0.5f});
-        p.position = {j.value("x", 0.f), j.value("y", 0.f)};
-        p.size = v2(j, "size", {100, 100});
-        p.pivot = v2(j, "pivot", {0.5f, 0.5f});
-        p.scale = {j.value("sx", 1.f), j.value("sy", 1.f)};
-        p.alpha = j.value("alpha", 1.f);
-        p.active = j.value("active", true);
-        parts[p.name] = p;
+        p.name = j.text("name", "");
+        p.sprite = j.text("sprite", "");
+        p.anchor = j.vec2("anchor", {0.5f, 0.5f}, kFraction);
+        p.position = {j.number("x", 0.f, kPixels), j.number("y", 0.f, kPixels)};
+        p.size = j.vec2("size", {100, 100}, kSize);
+        p.pivot = j.vec2("pivot", {0.5f, 0.5f}, kFraction);
+        p.scale = {j.number("sx", 1.f, kScale), j.number("sy", 1.f, kScale)};
+        p.alpha = j.number("alpha", 1.f, {0, 1});
+        p.active = j.flag("active", true);
+        ui.parts[p.name] = p;
     }
-    return parts;
+    return ui;
 }
 
-// One placed picture of the battle UI, by its name in the layout.
-RectTransform& place(Scene& s, SceneObject& parent, const std::map<std::string, UiPart>& parts,
-                     const std::string& name) {
-    auto it = parts.find(name);
-    UiPart p = it != parts.end() ? it->second : UiPart{name, "", {0.5f, 0.5f}, {}, {100, 100}};
+// One placed picture of the battle UI, by its name in the layout. One that
+// the layout lacks is a line and an empty element of the default size.
+RectTransform& place(Scene& s, SceneObject& parent, const BattleUi& ui, const std::string& name) {
+    auto it = ui.parts.find(name);
+    if (it == ui.parts.end() && ui.file.present())
+        Tuning::report(ui.file.file(), "parts", "has no element \"" + name + "\"", "an empty one");
+    UiPart p = it != ui.parts.end() ? it->second : UiPart{name, "", {0.5f, 0.5f}, {}, {100, 100}};
     SceneObject& o = s.create(p.name, &parent);
     auto& rt = o.add<RectTransform>();
     rt.setAnchor(p.anchor);
@@ -189,18 +184,19 @@ Text& label(Scene& s, SceneObject& parent, const char* name, Vec2 anchor, Vec2 p
     return t;
 }
 
-void buildBattleScene(Scene& s) {
+void buildBattleScene(Scene& s, ContentKit& kit, SchoolKit& schoolKit, const BattleUi& ui) {
     placeServices(s);
 
     SceneObject& busHolder = s.create("BusManager");
     busHolder.tag = "BusManager";
     busHolder.add<BusManager>().playerBuses = {"Bus0", "Bus1", "Bus2", "Bus3", "Bus4"};
 
-    PlayerController::BackGround backgrounds[3] = {buildBackground(s, "background-city"),
-                                                   buildBackground(s, "background-countryside"),
-                                                   buildBackground(s, "background-night")};
-    buildSchools(s);
-    buildBounds(s);
+    PlayerController::BackGround backgrounds[3] = {
+        buildBackground(s, kit, "background-city"),
+        buildBackground(s, kit, "background-countryside"),
+        buildBackground(s, kit, "background-night")};
+    buildSchools(s, schoolKit);
+    buildBounds(s, kit);
 
     // The camera rig follows the bus; the camera under it flies the bus.
     SceneObject& rig = s.create("CameraRig");
@@ -225,7 +221,7 @@ void buildBattleScene(Scene& s) {
     // keeps the bus below it, so the camera never follows it up.
     follow.y = 3;
     follow.secondsAfterDeath = 3;
-    SceneObject& confetti = buildConfetti(s, &rig);
+    SceneObject& confetti = buildConfetti(s, &rig, kit);
     confetti.transform().setLocalPosition({0, 5.5f, 0});
     s.create("Fireworks", &confetti).add<FireworkShow>();
     confetti.setActive(false);
@@ -261,7 +257,6 @@ void buildBattleScene(Scene& s) {
     dm.setActive(false);
 
     // ---- the battle UI ----
-    static const std::map<std::string, UiPart> ui = loadBattleUi();
     Canvas& hud = UiBuilder::canvas(s, "BattleUI");
     SceneObject& h = hud.object();
 
@@ -293,9 +288,10 @@ void buildBattleScene(Scene& s) {
         place(s, h, ui, name);
     if (SceneObject* fill = h.findChild("BusBarFill")) {
         fill->tag = "HP";
-        auto* image = fill->get<UiImage>();
-        image->type = UiImage::Type::Filled;
-        image->fillMethod = UiImage::FillMethod::Horizontal;
+        if (auto* image = fill->get<UiImage>()) {
+            image->type = UiImage::Type::Filled;
+            image->fillMethod = UiImage::FillMethod::Horizontal;
+        }
     }
     // The number sits on the bar itself, so the top row stays one thin band.
     Text& busHp = label(s, h, "BusHPText", {0, 1}, {84, -33}, {340, 46}, 26);
@@ -343,18 +339,15 @@ void buildBattleScene(Scene& s) {
     SceneObject& tutor2 = group(s, tutorial, "NewChallange").object();
     tutorial.setActive(false);
 
-    SceneObject& second = group(s, h, "Secondchance").object();
-    second.tag = "Secondchance";
-    group(s, second, "Panel").object().setActive(false);
-
     // Under the top row: the bottom edge holds the controls.
     Text& tuning = label(s, h, "SoundLoading", {0.5f, 1}, {0, -100}, {900, 40}, 24);
     tuning.hAlign = Text::HAlign::Center;
     tuning.object().add<SoundLoadingIndicator>().text = &tuning;
 
-    SceneObject& results = group(s, h, "Results").object();
-    results.tag = "ContinueButton";
-    results.add<ContinueButton>();
+    // The end of the battle: the results and, over everything, the offer of
+    // a second chance.
+    buildResultsScreen(s, h, {&pad.object(), &fire.object()});
+    buildSecondChancePanel(s, h, {&pause.object(), &items.object(), &missions.object()});
 
     buildPauseTab(s, h, settings, &fire.object(),
                   {&pause.object(), &missions.object(), &sputnikButton.object()});
@@ -380,9 +373,13 @@ void buildBattleScene(Scene& s) {
 
 }  // namespace
 
-void registerBattleScene(Engine& engine) {
-    registerEffectTemplates(engine);
-    engine.scenes().add("Scene", buildBattleScene);
+void registerBattleScene(Engine& engine, const std::shared_ptr<ContentKit>& kit) {
+    registerEffectTemplates(engine, kit);
+    registerStarPanelTemplates(engine);
+    std::shared_ptr<SchoolKit> schools = registerSchoolTemplates(engine, kit);
+    auto ui = std::make_shared<const BattleUi>(loadBattleUi());
+    engine.scenes().add("Scene",
+                        [kit, schools, ui](Scene& s) { buildBattleScene(s, *kit, *schools, *ui); });
 }
 
 }  // namespace pb

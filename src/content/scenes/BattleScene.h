@@ -1,11 +1,15 @@
 #pragma once
 
+#include <memory>
+
 namespace pb {
 
+class ContentKit;
 class Engine;
 
 // The battle scene "Scene", for both modes: the town in three looks, the
-// three schools, the bus under its parachute, the camera rig and the UI.
-void registerBattleScene(Engine& engine);
+// three schools, the bus under its parachute, the camera rig and the UI
+// (data/layouts/battle-ui.json).
+void registerBattleScene(Engine& engine, const std::shared_ptr<ContentKit>& kit);
 
 }  // namespace pb

@@ -2,12 +2,12 @@
 
 #include <limits>
 
+#include "content/ContentKit.h"
 #include "content/Services.h"
 #include "enemies/DamageDummy.h"
 #include "enemies/EnemyParadeController.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DestructibleSprite.h"
 #include "platform/render/Layout.h"
@@ -20,12 +20,7 @@ constexpr float kGroundY = -5;
 constexpr float kStandInX = -2.3f;
 constexpr float kNever = std::numeric_limits<float>::quiet_NaN();
 
-int layerOf(const char* name) {
-    auto* world = PhysicsWorld::current();
-    return world ? world->layers().find(name) : -1;
-}
-
-void buildParade(Scene& s) {
+void buildParade(Scene& s, ContentKit& kit) {
     placeServices(s);
 
     // The battle's town: sky, far houses, the street and the ground line.
@@ -35,7 +30,7 @@ void buildParade(Scene& s) {
     }
     SceneObject& ground = s.create("GroundlineBody");
     ground.transform().setPosition({-2.5f, kGroundY - 1, 0});
-    if (int l = layerOf("Scenery"); l >= 0) ground.setLayer(l);
+    ground.setLayer(kit.layer("Scenery"));
     ground.add<BoxCollider>(Vec2{47, 2});
 
     // A school to beat: the centre school's look, a wall the enemies' reach
@@ -61,7 +56,7 @@ void buildParade(Scene& s) {
     } else {
         standIn.add<DamageDummy>();
     }
-    if (int l = layerOf("Scenery"); l >= 0) standIn.setLayer(l);
+    standIn.setLayer(kit.layer("Scenery"));
     // As the battle's schools: a trigger that the reach meets and remains fall past.
     auto& wall = standIn.add<BoxCollider>(Vec2{4, 4.4f});
     wall.setOffset({0, 2.2f});
@@ -98,8 +93,8 @@ void buildParade(Scene& s) {
 
 }  // namespace
 
-void registerEnemyParadeScene(Engine& engine) {
-    engine.scenes().add("EnemyParade", buildParade);
+void registerEnemyParadeScene(Engine& engine, const std::shared_ptr<ContentKit>& kit) {
+    engine.scenes().add("EnemyParade", [kit](Scene& s) { buildParade(s, *kit); });
 }
 
 }  // namespace pb

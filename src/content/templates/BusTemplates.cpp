@@ -1,19 +1,17 @@
 #include "content/templates/BusTemplates.h"
 
-#include <fstream>
+#include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 
 #include "bus/BusController.h"
 #include "bus/ParachuteRopes.h"
+#include "content/ContentKit.h"
+#include "content/Tuning.h"
 #include "content/templates/WeaponTemplates.h"
-#include "platform/device/Paths.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Hinge.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Animator.h"
 #include "platform/render/AnimatorController.h"
 #include "platform/render/Layout.h"
@@ -37,54 +35,48 @@ struct BusTable {
     std::vector<BusData> buses;
     BusPhysics physics;
     int maxUpgradeLevel = 25;
+    std::shared_ptr<ContentKit> kit;
+    std::shared_ptr<const WeaponTuning> weapons;
+    std::shared_ptr<AnimatorController> driver;
 };
 
-Vec2 vec2(const nlohmann::json& j, Vec2 fallback) {
-    if (!j.is_array() || j.size() != 2) return fallback;
-    return {j[0].get<float>(), j[1].get<float>()};
-}
-
 BusTable loadTable() {
+    using R = Tuning::Range;
+    constexpr R kMass{0.001, 10000}, kSize{0.01, 100}, kPlace{-100, 100};
     BusTable t;
-    auto path = assetPath("data/buses.json");
-    std::ifstream in(path);
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (!in || doc.is_discarded()) {
-        Log::error("Cannot read the bus table " + path);
-    } else {
-        try {
-            static const std::map<std::string, BusController::Weapons> weapons = {
-                {"Bomb", BusController::Weapons::Bomb},
-                {"Lasers", BusController::Weapons::Lasers},
-                {"ToyGun", BusController::Weapons::ToyGun},
-                {"Dynamite", BusController::Weapons::Dynamite},
-                {"Blasters", BusController::Weapons::Blasters}};
-            for (const auto& b : doc.at("buses")) {
-                BusData d;
-                d.layout = b.at("layout").get<std::string>();
-                d.weapon = weapons.at(b.at("weapon").get<std::string>());
-                d.minHealth = b.value("MinHealth", d.minHealth);
-                d.minSpeed = b.value("MinSpeed", d.minSpeed);
-                d.minShootDelay = b.value("MinShootDelay", d.minShootDelay);
-                d.minBlastRadius = b.value("MinBlastRadius", d.minBlastRadius);
-                t.buses.push_back(d);
-            }
-            t.maxUpgradeLevel = doc.value("maxUpgradeLevel", t.maxUpgradeLevel);
-            const auto& p = doc.value("physics", nlohmann::json::object());
-            t.physics.busMass = p.value("busMass", t.physics.busMass);
-            t.physics.parachuteMass = p.value("parachuteMass", t.physics.parachuteMass);
-            t.physics.busSize = vec2(p.value("busSize", nlohmann::json()), t.physics.busSize);
-            t.physics.canopySize =
-                vec2(p.value("canopySize", nlohmann::json()), t.physics.canopySize);
-            t.physics.canopyOffset =
-                vec2(p.value("canopyOffset", nlohmann::json()), t.physics.canopyOffset);
-            t.physics.swingLimit = p.value("swingLimit", t.physics.swingLimit);
-            t.physics.swingFriction = p.value("swingFriction", t.physics.swingFriction);
-            t.physics.busAngularDamping = p.value("busAngularDamping", t.physics.busAngularDamping);
-        } catch (const std::exception& e) {
-            Log::error("The bus table " + path + " is malformed: " + e.what());
-        }
+    Tuning doc = Tuning::read("data/buses.json");
+    static const std::map<std::string, BusController::Weapons> weapons = {
+        {"Bomb", BusController::Weapons::Bomb},
+        {"Lasers", BusController::Weapons::Lasers},
+        {"ToyGun", BusController::Weapons::ToyGun},
+        {"Dynamite", BusController::Weapons::Dynamite},
+        {"Blasters", BusController::Weapons::Blasters}};
+    for (const Tuning& b : doc.at("buses").elements()) {
+        BusData d;
+        std::string fallback = "bus-" + std::to_string(t.buses.size());
+        d.layout = b.at("layout").required(fallback).text(fallback);
+        Tuning weapon = b.at("weapon");
+        if (auto w = weapons.find(weapon.text("Bomb")); w != weapons.end())
+            d.weapon = w->second;
+        else
+            weapon.report("is not Bomb, Lasers, ToyGun, Dynamite or Blasters", "Bomb");
+        d.minHealth = b.number("MinHealth", d.minHealth, {1, 1e6});
+        d.minSpeed = b.number("MinSpeed", d.minSpeed, {0, 100});
+        d.minShootDelay = b.number("MinShootDelay", d.minShootDelay, {0, 60});
+        d.minBlastRadius = b.number("MinBlastRadius", d.minBlastRadius, {0, 100});
+        t.buses.push_back(d);
     }
+    t.maxUpgradeLevel = doc.whole("maxUpgradeLevel", t.maxUpgradeLevel, 0, 1000);
+    Tuning p = doc.at("physics");
+    t.physics.busMass = p.number("busMass", t.physics.busMass, kMass);
+    t.physics.parachuteMass = p.number("parachuteMass", t.physics.parachuteMass, kMass);
+    t.physics.busSize = p.vec2("busSize", t.physics.busSize, kSize);
+    t.physics.canopySize = p.vec2("canopySize", t.physics.canopySize, kSize);
+    t.physics.canopyOffset = p.vec2("canopyOffset", t.physics.canopyOffset, kPlace);
+    t.physics.swingLimit = p.number("swingLimit", t.physics.swingLimit, {0, 180});
+    t.physics.swingFriction = p.number("swingFriction", t.physics.swingFriction, {0, 10000});
+    t.physics.busAngularDamping =
+        p.number("busAngularDamping", t.physics.busAngularDamping, {0, 1000});
     // Five buses always exist: the shop and the set-up index them.
     while (t.buses.size() < 5) {
         BusData d;
@@ -96,68 +88,64 @@ BusTable loadTable() {
 
 // The driver waves his arm for every shot and cheers when the battle ends.
 std::shared_ptr<AnimatorController> driverController() {
-    static std::shared_ptr<AnimatorController> shared = [] {
-        auto c = std::make_shared<AnimatorController>();
-        const char* triggers[] = {"IsFiringBomb",   "IsFiringLasers",   "IsFiringLasersLong",
-                                  "IsFiringToygun", "IsFiringBlasters", "IsFinished"};
-        for (const char* t : triggers)
-            c->trigger(t);
-        auto idle = std::make_shared<AnimationClip>("Idle", 2.4f, true);
-        idle->curve("DriverTorso", AnimationClip::Property::RotationZ,
-                    {{0, 0}, {1.2f, 2.5f}, {2.4f, 0}}, AnimationClip::Interpolation::Smooth);
-        idle->curve("DriverTorso/DriverArm", AnimationClip::Property::RotationZ,
-                    {{0, 0}, {2.4f, 0}});
-        auto fire = [](const char* name, float length, float raise) {
-            auto clip = std::make_shared<AnimationClip>(name, length, false);
-            clip->curve("DriverTorso/DriverArm", AnimationClip::Property::RotationZ,
-                        {{0, 0}, {length * 0.25f, raise}, {length * 0.7f, raise}, {length, 0}},
-                        AnimationClip::Interpolation::Smooth);
-            clip->curve("DriverTorso", AnimationClip::Property::RotationZ,
-                        {{0, 0}, {length * 0.25f, -6}, {length, 0}},
-                        AnimationClip::Interpolation::Smooth);
-            return clip;
-        };
-        auto cheer = std::make_shared<AnimationClip>("Cheer", 0.6f, true);
-        cheer->curve("DriverTorso/DriverArm", AnimationClip::Property::RotationZ,
-                     {{0, 120}, {0.3f, 160}, {0.6f, 120}}, AnimationClip::Interpolation::Smooth);
-        c->state("Idle", idle);
-        c->state("FireDrop", fire("FireDrop", 0.45f, 140));
-        c->state("FireLong", fire("FireLong", 1.2f, 150));
-        c->state("FireQuick", fire("FireQuick", 0.3f, 125));
-        c->state("Cheer", cheer);
-        c->fromAnyState("FireDrop").whenTrigger("IsFiringBomb");
-        c->fromAnyState("FireQuick").whenTrigger("IsFiringLasers");
-        c->fromAnyState("FireLong").whenTrigger("IsFiringLasersLong");
-        c->fromAnyState("FireQuick").whenTrigger("IsFiringToygun");
-        c->fromAnyState("FireQuick").whenTrigger("IsFiringBlasters");
-        c->fromAnyState("Cheer").whenTrigger("IsFinished");
-        for (const char* s : {"FireDrop", "FireLong", "FireQuick"})
-            c->transition(s, "Idle").afterExitTime(1);
-        return c;
-    }();
-    return shared;
+    auto c = std::make_shared<AnimatorController>();
+    const char* triggers[] = {"IsFiringBomb",   "IsFiringLasers",   "IsFiringLasersLong",
+                              "IsFiringToygun", "IsFiringBlasters", "IsFinished"};
+    for (const char* t : triggers)
+        c->trigger(t);
+    auto idle = std::make_shared<AnimationClip>("Idle", 2.4f, true);
+    idle->curve("DriverTorso", AnimationClip::Property::RotationZ,
+                {{0, 0}, {1.2f, 2.5f}, {2.4f, 0}}, AnimationClip::Interpolation::Smooth);
+    idle->curve("DriverTorso/DriverArm", AnimationClip::Property::RotationZ, {{0, 0}, {2.4f, 0}});
+    auto fire = [](const char* name, float length, float raise) {
+        auto clip = std::make_shared<AnimationClip>(name, length, false);
+        clip->curve("DriverTorso/DriverArm", AnimationClip::Property::RotationZ,
+                    {{0, 0}, {length * 0.25f, raise}, {length * 0.7f, raise}, {length, 0}},
+                    AnimationClip::Interpolation::Smooth);
+        clip->curve("DriverTorso", AnimationClip::Property::RotationZ,
+                    {{0, 0}, {length * 0.25f, -6}, {length, 0}},
+                    AnimationClip::Interpolation::Smooth);
+        return clip;
+    };
+    auto cheer = std::make_shared<AnimationClip>("Cheer", 0.6f, true);
+    cheer->curve("DriverTorso/DriverArm", AnimationClip::Property::RotationZ,
+                 {{0, 120}, {0.3f, 160}, {0.6f, 120}}, AnimationClip::Interpolation::Smooth);
+    c->state("Idle", idle);
+    c->state("FireDrop", fire("FireDrop", 0.45f, 140));
+    c->state("FireLong", fire("FireLong", 1.2f, 150));
+    c->state("FireQuick", fire("FireQuick", 0.3f, 125));
+    c->state("Cheer", cheer);
+    c->fromAnyState("FireDrop").whenTrigger("IsFiringBomb");
+    c->fromAnyState("FireQuick").whenTrigger("IsFiringLasers");
+    c->fromAnyState("FireLong").whenTrigger("IsFiringLasersLong");
+    c->fromAnyState("FireQuick").whenTrigger("IsFiringToygun");
+    c->fromAnyState("FireQuick").whenTrigger("IsFiringBlasters");
+    c->fromAnyState("Cheer").whenTrigger("IsFinished");
+    for (const char* s : {"FireDrop", "FireLong", "FireQuick"})
+        c->transition(s, "Idle").afterExitTime(1);
+    return c;
 }
 
 SceneObject& buildBus(Scene& scene, int index, const BusTable& table) {
     const BusData& data = table.buses[static_cast<size_t>(index)];
     const BusPhysics& phys = table.physics;
-    int playerLayer = -1;
-    if (auto* world = PhysicsWorld::current()) playerLayer = world->layers().find("Player");
+    int playerLayer = table.kit->layer("Player");
 
     SceneObject& root = scene.create("Bus" + std::to_string(index));
     SceneObject& bus = scene.create("BUS", &root);
     bus.tag = "BUS";
-    if (playerLayer >= 0) bus.setLayer(playerLayer);
+    bus.setLayer(playerLayer);
 
     const Layout* layout = Layout::shared(data.layout);
     SceneObject* art = layout ? &layout->build(scene, &bus) : nullptr;
 
     // The canopy is a body of its own beside the bus, tied to it by the joint.
-    SceneObject* chute = art ? art->findChild("Parachute") : nullptr;
+    SceneObject* chute =
+        art ? layoutPart(*art, "Parachute", data.layout, "a bare canopy") : nullptr;
     if (!chute) chute = &scene.create("Parachute", &bus);
     chute->setParent(&root, true);
     chute->tag = "parachute";
-    if (playerLayer >= 0) chute->setLayer(playerLayer);
+    chute->setLayer(playerLayer);
     auto& chuteBody = chute->add<Body>(BodyType::Dynamic);
     chuteBody.setMass(phys.parachuteMass);
     chuteBody.setGravityScale(-1);
@@ -194,13 +182,14 @@ SceneObject& buildBus(Scene& scene, int index, const BusTable& table) {
 
     if (art) {
         if (data.weapon == BusController::Weapons::Bomb)
-            if (SceneObject* drop = art->findChild("Body/DropPoint")) {
-                mountBomb(*drop, bus);
+            if (SceneObject* drop = layoutPart(*art, "Body/DropPoint", data.layout, "no bombs")) {
+                mountBomb(*drop, bus, *table.weapons);
                 controller.bombManager = drop;
             }
-        if (SceneObject* characters = art->findChild("Body/Characters")) {
+        if (SceneObject* characters =
+                layoutPart(*art, "Body/Characters", data.layout, "no drivers")) {
             characters->tag = "character";
-            characters->add<Animator>().setController(driverController());
+            characters->add<Animator>().setController(table.driver);
             controller.Characters = characters;
         }
         // Ropes: their top ends stay on the canopy's rim, their bottom ends
@@ -221,11 +210,17 @@ SceneObject& buildBus(Scene& scene, int index, const BusTable& table) {
 
 }  // namespace
 
-void registerBusTemplates(Engine& engine) {
-    static BusTable table = loadTable();
+void registerBusTemplates(Engine& engine, const std::shared_ptr<ContentKit>& kit,
+                          const std::shared_ptr<const WeaponTuning>& weapons) {
+    auto table = std::make_shared<BusTable>(loadTable());
+    table->kit = kit;
+    table->weapons = weapons;
+    // One controller for every driver of this engine's buses.
+    table->driver = driverController();
     for (int i = 0; i < 5; ++i)
-        engine.templates().add("Bus" + std::to_string(i),
-                               [i](Scene& s) -> SceneObject& { return buildBus(s, i, table); });
+        engine.templates().add("Bus" + std::to_string(i), [i, table](Scene& s) -> SceneObject& {
+            return buildBus(s, i, *table);
+        });
 }
 
 }  // namespace pb

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <memory>
+
 namespace pb {
 
+class ContentKit;
 class Engine;
 
-// The enemy templates, one per kind: "EnemyStandart", "SchoolBoy",
-// "SchoolBoyFat" (tuned in assets/data/enemies.json), and their effects:
-// "EnemyBlood", "SchoolBoyBlood", "SchoolBoyBackpack", "SchoolBoyFatExplosion",
-// "EnemyBusExplosion", "EnemyShake", "EnemyHitDust".
-void registerEnemyTemplates(Engine& engine);
+// The enemy templates, one per kind, tuned in data/enemies.json:
+// "EnemyStandart", "SchoolBoy", "SchoolBoyFat", and their effects (see
+// enemies/EnemyEffects.h).
+void registerEnemyTemplates(Engine& engine, const std::shared_ptr<ContentKit>& kit);
 
 }  // namespace pb

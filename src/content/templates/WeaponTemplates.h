@@ -1,10 +1,14 @@
 #pragma once
 
+#include <memory>
+
 namespace pb {
 
 class Bomb;
+class ContentKit;
 class Engine;
 class SceneObject;
+struct WeaponTuning;
 
 // The projectiles of the bus weapons and what their explosions leave:
 //   "BombOrdinary", "BombFire", "BombSplit" and its children
@@ -14,11 +18,12 @@ class SceneObject;
 //   "BurningPatch" (two "SmallFire"s on a scorch mark): the ground fire any
 //   projectile may name as its fireParticle;
 //   "FreezingPatch" (an "IceSheet"): the ice a freezing beam leaves.
-// Tuning: assets/data/weapons.json.
-void registerWeaponTemplates(Engine& engine);
+// Tuning: data/weapons.json; the effects' recipes: data/particles.json.
+void registerWeaponTemplates(Engine& engine, const std::shared_ptr<ContentKit>& kit,
+                             const std::shared_ptr<const WeaponTuning>& tuning);
 
 // Puts the bomb launcher on the bus's drop point, loaded with the bomb
 // templates above.
-Bomb& mountBomb(SceneObject& dropPoint, SceneObject& bus);
+Bomb& mountBomb(SceneObject& dropPoint, SceneObject& bus, const WeaponTuning& tuning);
 
 }  // namespace pb

@@ -46,9 +46,22 @@ class Device {
     static int screenWidth() { return screenW_; }
     static int screenHeight() { return screenH_; }
 
+    // The build for the Android store (its adverts use their own identifier).
+    static constexpr bool androidStoreBuild() {
+#if defined(__ANDROID__)
+        return true;
+#else
+        return false;
+#endif
+    }
+
     // Headless runs never ask SDL about devices.
-    static void setHeadless(bool headless) { headless_ = headless; }
-    static bool headless() { return headless_; }
+    static void setHeadless(bool headless) {
+        headless_ = headless;
+    }
+    static bool headless() {
+        return headless_;
+    }
 
   private:
     static inline std::optional<Language> language_;

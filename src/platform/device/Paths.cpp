@@ -2,9 +2,14 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <optional>
+#include <sstream>
 
 #include "platform/engine/Log.h"
 
@@ -15,6 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 std::optional<std::string> g_dir;
+std::map<std::string, std::optional<std::string>, std::less<>> g_overlays;
+uint64_t g_generation = 0;
 
 bool hasMarker(const fs::path& assets) {
     std::error_code ec;
@@ -47,6 +54,11 @@ std::string search() {
     return {};
 }
 
+// One spelling per asset, so that "data//x.json" and "data/x.json" meet.
+std::string key(std::string_view relative) {
+    return fs::path(relative).lexically_normal().generic_string();
+}
+
 }  // namespace
 
 const std::string& assetDir() {
@@ -62,6 +74,52 @@ std::string assetPath(std::string_view relative) {
 
 void resetAssetDir() {
     g_dir.reset();
+    ++g_generation;
+}
+
+AssetText readAsset(std::string_view relative) {
+    AssetText out;
+    if (!g_overlays.empty())
+        if (auto it = g_overlays.find(key(relative)); it != g_overlays.end()) {
+            out.bytes = it->second;
+            if (!out.bytes) out.error = std::string(relative) + " cannot be read (no such file)";
+            return out;
+        }
+    std::string path = assetPath(relative);
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        out.error = std::string(relative) + " cannot be read (it is a folder)";
+        return out;
+    }
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        out.error = std::string(relative) + " cannot be read (" +
+                    (errno ? std::strerror(errno) : "no such file") + ")";
+        return out;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        out.error = std::string(relative) + " cannot be read (a read error)";
+        return out;
+    }
+    out.bytes = std::move(text).str();
+    return out;
+}
+
+void overlayAsset(std::string_view relative, std::optional<std::string> bytes) {
+    g_overlays[key(relative)] = std::move(bytes);
+    ++g_generation;
+}
+
+void clearAssetOverlays() {
+    g_overlays.clear();
+    ++g_generation;
+}
+
+uint64_t assetGeneration() {
+    return g_generation;
 }
 
 }  // namespace pb

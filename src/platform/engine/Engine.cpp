@@ -15,9 +15,7 @@ Engine::Engine() : scene_(*this), templates_(scene_), routines_(clock_) {
 Engine::~Engine() {
     // Components may still need their systems (bodies need the physics world)
     // while they go, so the objects go first.
-    for (SceneObject* r : scene_.roots())
-        scene_.destroy(r);
-    scene_.destroyDue(true);
+    scene_.destroyRoots(false);
     systems_.clear();
     if (g_current == this) g_current = nullptr;
 }

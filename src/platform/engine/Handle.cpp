@@ -15,6 +15,9 @@ struct Table {
     std::vector<uint32_t> free;
 };
 
+// One table for the whole process rather than one per engine: generations go
+// on counting across engines (tests make many), so a handle kept past its
+// engine still reads as missing instead of answering for a newer object.
 Table& table() {
     static Table t;
     return t;

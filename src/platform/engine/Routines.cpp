@@ -144,6 +144,16 @@ void Routines::stopAllOf(const Component& owner) {
         }
 }
 
+void Routines::stopAllOfDestroyed() {
+    // Entries already stopped may name owners that are gone; only live ones
+    // are looked at.
+    for (auto& e : entries_)
+        if (!e->finished && !e->cancelled && e->owner->destroyed()) {
+            e->cancelled = true;
+            if (!e->running) release(*e);
+        }
+}
+
 size_t Routines::running() const {
     return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const auto& e) {
         return !e->finished && !e->cancelled;

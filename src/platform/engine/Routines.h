@@ -19,6 +19,9 @@ class Routines {
     RoutineId start(Component& owner, Routine routine);
     void stop(RoutineId id);
     void stopAllOf(const Component& owner);
+    // Stops the routines of every component marked as destroyed, just before
+    // they are freed (a hook may have started one on its way out).
+    void stopAllOfDestroyed();
     // Resume passes: after the physics step hooks, and after the frame hooks.
     void resumePhysicsStepWaiters();
     void resumeFrameWaiters();

@@ -165,32 +165,61 @@ void Scene::destroyDue(bool unloading) {
         if (Component* c = p.component.get()) return !c->object_->persistent();
         return true;
     };
-    std::vector<PendingDestroy> due, later;
-    for (auto& p : pendingDestroy_)
-        (isDue(p) ? due : later).push_back(p);
-    pendingDestroy_.swap(later);
-    if (due.empty()) return;
-
+    // The hooks run here may destroy more, make objects under the ones going
+    // or add components to them. The pass repeats until it finds nothing new,
+    // so that everything freed below has had its hooks and left every list.
+    std::vector<SceneObject*> going;
     bool any = false;
-    for (auto& p : due) {
-        if (SceneObject* o = p.object.get()) {
-            destroyNow(*o);
-            any = true;
-        } else if (Component* c = p.component.get()) {
-            destroyComponentHooks(*c);
-            any = true;
+    for (;;) {
+        bool more = false;
+        std::vector<PendingDestroy> due, later;
+        for (auto& p : pendingDestroy_)
+            (isDue(p) ? due : later).push_back(p);
+        pendingDestroy_.swap(later);
+        for (auto& p : due) {
+            if (SceneObject* o = p.object.get()) {
+                destroyNow(*o, going);
+                more = true;
+            } else if (Component* c = p.component.get()) {
+                destroyComponentHooks(*c);
+                more = true;
+            }
         }
+        // By index: the hooks may add to both lists.
+        for (size_t i = 0; i < going.size(); ++i) {
+            SceneObject& o = *going[i];
+            for (size_t k = 0; k < o.components_.size(); ++k)
+                if (!o.components_[k]->destroyPending_) {
+                    destroyComponentHooks(*o.components_[k]);
+                    more = true;
+                }
+            for (SceneObject* child : std::vector<SceneObject*>(o.children_))
+                if (!child->destroying_) {
+                    destroyNow(*child, going);
+                    more = true;
+                }
+        }
+        if (!more) break;
+        any = true;
     }
     if (!any) return;
+    // A hook may have moved an object that goes under one that stays.
+    for (SceneObject* o : going)
+        if (o->parent_ && !o->parent_->destroying_) {
+            std::erase(o->parent_->children_, o);
+            o->parent_ = nullptr;
+        }
+    // Routines started by the hooks themselves go with their owners.
+    engine_.routines().stopAllOfDestroyed();
     compactLists();
     // Free doomed components of surviving objects, then doomed objects.
     for (auto& o : objects_) {
-        if (o->destroyPending_) continue;
+        if (o->destroying_) continue;
         std::erase_if(o->components_, [](const auto& c) { return c->destroyPending_; });
     }
     std::vector<std::unique_ptr<SceneObject>> doomed;
     auto it = std::stable_partition(objects_.begin(), objects_.end(),
-                                    [](const auto& o) { return !o->destroyPending_; });
+                                    [](const auto& o) { return !o->destroying_; });
     std::move(it, objects_.end(), std::back_inserter(doomed));
     objects_.erase(it, objects_.end());
     // Children before parents, so no parent pointer is left dangling mid-way.
@@ -198,15 +227,17 @@ void Scene::destroyDue(bool unloading) {
         r->reset();
 }
 
-void Scene::destroyNow(SceneObject& object) {
+void Scene::destroyNow(SceneObject& object, std::vector<SceneObject*>& going) {
     // Hooks first, children before their parent; memory is freed by the caller.
     if (object.destroying_) return;
     object.destroying_ = true;
+    going.push_back(&object);
     for (SceneObject* c : std::vector<SceneObject*>(object.children_))
-        destroyNow(*c);
+        destroyNow(*c, going);
     object.destroyPending_ = true;
-    for (auto& c : object.components_)
-        destroyComponentHooks(*c);
+    // By index: a hook may add components to its own object.
+    for (size_t i = 0; i < object.components_.size(); ++i)
+        destroyComponentHooks(*object.components_[i]);
     if (object.parent_ && !object.parent_->destroyPending_) {
         std::erase(object.parent_->children_, &object);
         object.parent_ = nullptr;
@@ -231,10 +262,30 @@ void Scene::compactLists() {
     std::erase_if(pendingAwake_, [](SceneObject* o) { return o->destroyPending_; });
 }
 
-void Scene::unloadNonPersistent() {
+void Scene::destroyRoots(bool keepPersistent) {
+    // What the hooks of the objects that go make in turn goes too; a few
+    // rounds, in case hooks keep making objects as they go.
+    const int kRounds = 8;
+    for (int round = 0; round < kRounds; ++round) {
+        bool left = false;
+        for (SceneObject* r : roots())
+            if (!keepPersistent || !r->persistent_) {
+                destroy(r);
+                left = true;
+            }
+        if (!left && round > 0) return;
+        destroyDue(true);
+    }
     for (SceneObject* r : roots())
-        if (!r->persistent_) destroy(r);
-    destroyDue(true);
+        if (!keepPersistent || !r->persistent_) {
+            Log::error("Objects went on making new ones as they were destroyed; '" + r->name +
+                       "' is left over");
+            return;
+        }
+}
+
+void Scene::unloadNonPersistent() {
+    destroyRoots(true);
 }
 
 }  // namespace pb

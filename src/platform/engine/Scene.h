@@ -61,7 +61,10 @@ class Scene {
     void dispatchFrame();
     void destroyDue(bool unloading);
     void destroyComponentHooks(Component& c);
-    void destroyNow(SceneObject& object);
+    void destroyNow(SceneObject& object, std::vector<SceneObject*>& going);
+    // Every root object (but the persistent ones, if asked) and what their
+    // hooks make as they go.
+    void destroyRoots(bool keepPersistent);
     void unloadNonPersistent();
     void compactLists();
 

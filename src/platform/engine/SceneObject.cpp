@@ -39,9 +39,11 @@ void SceneObject::refreshActive(bool parentActive) {
         // Objects made inside a build are created when the build ends.
         if (created_ || !scene_.building()) scene_.awaken(*this);
     } else {
-        for (auto& c : components_) {
-            scene_.disableComponent(*c);
-            scene_.engine().routines().stopAllOf(*c);
+        // By index: a hook may add components to its own object.
+        for (size_t i = 0; i < components_.size(); ++i) {
+            Component& c = *components_[i];
+            scene_.disableComponent(c);
+            scene_.engine().routines().stopAllOf(c);
         }
     }
     // A hook above may have changed the flag again; children follow what is now.

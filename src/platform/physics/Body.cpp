@@ -2,6 +2,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/physics/Native.h"
+#include "platform/physics/PhysicsFaults.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace pb {
@@ -9,6 +10,12 @@ namespace pb {
 using namespace detail;
 
 namespace {
+// Who hears of a refused number: the body's world, or before it has one the
+// live engine's.
+PhysicsWorld* reporter(PhysicsWorld* world) {
+    return world ? world : PhysicsWorld::current();
+}
+
 b2Vec2 withoutFrozen(Vec2 v, uint8_t constraints) {
     if (constraints & Body::FreezePositionX) v.x = 0;
     if (constraints & Body::FreezePositionY) v.y = 0;
@@ -87,6 +94,8 @@ Vec2 Body::velocity() const {
 }
 
 void Body::setVelocity(Vec2 v) {
+    if (Bad bad = check(v); bad != Bad::None)
+        return PhysicsWorld::refuse(reporter(world_), Fault::Velocity, &object(), bad);
     if (constraints_ & FreezePositionX) v.x = 0;
     if (constraints_ & FreezePositionY) v.y = 0;
     velocity_ = v;
@@ -103,6 +112,8 @@ float Body::angularVelocity() const {
 }
 
 void Body::setAngularVelocity(float degreesPerSecond) {
+    if (Bad bad = check(degreesPerSecond); bad != Bad::None)
+        return PhysicsWorld::refuse(reporter(world_), Fault::AngularVelocity, &object(), bad);
     if (constraints_ & FreezeRotation) degreesPerSecond = 0;
     angularVelocity_ = degreesPerSecond;
     if (!native_) return;
@@ -119,6 +130,8 @@ Vec2 Body::pointVelocity(Vec2 worldPoint) const {
 }
 
 void Body::addForce(Vec2 force, ForceMode mode) {
+    if (Bad bad = check(force, kMaxForce); bad != Bad::None)
+        return PhysicsWorld::refuse(reporter(world_), Fault::Force, &object(), bad);
     if (!native_) return;
     b2Body* nb = native(native_);
     if (nb->GetType() != b2_dynamicBody) return;
@@ -129,6 +142,8 @@ void Body::addForce(Vec2 force, ForceMode mode) {
 }
 
 void Body::addForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode mode) {
+    if (Bad bad = worse(check(force, kMaxForce), check(worldPoint)); bad != Bad::None)
+        return PhysicsWorld::refuse(reporter(world_), Fault::Force, &object(), bad);
     if (!native_) return;
     b2Body* nb = native(native_);
     if (nb->GetType() != b2_dynamicBody) return;
@@ -139,6 +154,8 @@ void Body::addForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode mode) {
 }
 
 void Body::addTorque(float torque, ForceMode mode) {
+    if (Bad bad = check(torque, kMaxForce); bad != Bad::None)
+        return PhysicsWorld::refuse(reporter(world_), Fault::Torque, &object(), bad);
     if (!native_) return;
     b2Body* nb = native(native_);
     if (nb->GetType() != b2_dynamicBody) return;
@@ -149,6 +166,8 @@ void Body::addTorque(float torque, ForceMode mode) {
 }
 
 void Body::setMass(float mass) {
+    if (Bad bad = checkPositive(mass, kMaxMass); bad != Bad::None)
+        return PhysicsWorld::refuse(reporter(world_), Fault::Mass, &object(), bad);
     mass_ = std::max(mass, 1e-4f);
     if (native_) world_->applyMass(*this);
 }
@@ -165,6 +184,8 @@ Vec2 Body::worldCenterOfMass() const {
 }
 
 void Body::setGravityScale(float scale) {
+    if (Bad bad = check(scale); bad != Bad::None)
+        return PhysicsWorld::refuse(reporter(world_), Fault::GravityScale, &object(), bad);
     gravityScale_ = scale;
     if (!native_) return;
     native(native_)->SetGravityScale(scale);
@@ -172,11 +193,15 @@ void Body::setGravityScale(float scale) {
 }
 
 void Body::setLinearDamping(float d) {
+    if (Bad bad = check(d); bad != Bad::None)
+        return PhysicsWorld::refuse(reporter(world_), Fault::Damping, &object(), bad);
     linearDamping_ = std::max(d, 0.f);
     if (native_) native(native_)->SetLinearDamping(linearDamping_);
 }
 
 void Body::setAngularDamping(float d) {
+    if (Bad bad = check(d); bad != Bad::None)
+        return PhysicsWorld::refuse(reporter(world_), Fault::Damping, &object(), bad);
     angularDamping_ = std::max(d, 0.f);
     if (native_) native(native_)->SetAngularDamping(angularDamping_);
 }

@@ -3,9 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/PhysicsFaults.h"
+#include "platform/physics/PhysicsWorld.h"
+
 namespace pb {
 
+using namespace detail;
+
+BoxCollider::BoxCollider(Vec2 size) {
+    // Not on an object yet: nothing to rebuild, and no name to give.
+    if (Bad bad = checkPositive(size); bad != Bad::None)
+        PhysicsWorld::refuse(faultWorld(), Fault::Size, nullptr, bad);
+    else
+        size_ = size;
+}
+
 void BoxCollider::setSize(Vec2 size) {
+    if (Bad bad = checkPositive(size); bad != Bad::None)
+        return PhysicsWorld::refuse(faultWorld(), Fault::Size, &object(), bad);
     size_ = size;
     shapeChanged();
 }

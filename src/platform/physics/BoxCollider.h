@@ -7,7 +7,8 @@ namespace pb {
 // An axis-aligned box in its object's frame, centred on the offset.
 class BoxCollider : public Collider {
   public:
-    explicit BoxCollider(Vec2 size = {1, 1}) : size_(size) {}
+    // Sizes run from above 0 to a million units; others are refused.
+    explicit BoxCollider(Vec2 size = {1, 1});
 
     Vec2 size() const { return size_; }
     void setSize(Vec2 size);
@@ -16,7 +17,7 @@ class BoxCollider : public Collider {
     Outline outline(const Affine2& toBody) const override;
 
   private:
-    Vec2 size_;
+    Vec2 size_{1, 1};
 };
 
 }  // namespace pb

@@ -3,9 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/PhysicsFaults.h"
+#include "platform/physics/PhysicsWorld.h"
+
 namespace pb {
 
+using namespace detail;
+
+CircleCollider::CircleCollider(float radius) {
+    if (Bad bad = checkPositive(radius); bad != Bad::None)
+        PhysicsWorld::refuse(faultWorld(), Fault::Radius, nullptr, bad);
+    else
+        radius_ = radius;
+}
+
 void CircleCollider::setRadius(float radius) {
+    if (Bad bad = checkPositive(radius); bad != Bad::None)
+        return PhysicsWorld::refuse(faultWorld(), Fault::Radius, &object(), bad);
     radius_ = radius;
     shapeChanged();
 }

@@ -8,7 +8,8 @@ namespace pb {
 // the larger scale axis.
 class CircleCollider : public Collider {
   public:
-    explicit CircleCollider(float radius = 0.5f) : radius_(radius) {}
+    // Radii run from above 0 to a million units; others are refused.
+    explicit CircleCollider(float radius = 0.5f);
 
     float radius() const { return radius_; }
     void setRadius(float radius);
@@ -17,7 +18,7 @@ class CircleCollider : public Collider {
     Outline outline(const Affine2& toBody) const override;
 
   private:
-    float radius_;
+    float radius_ = 0.5f;
 };
 
 }  // namespace pb

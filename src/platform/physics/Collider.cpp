@@ -2,19 +2,20 @@
 
 #include "platform/engine/Log.h"
 #include "platform/physics/Native.h"
+#include "platform/physics/PhysicsFaults.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace pb {
 
 using namespace detail;
 
-namespace {
-uint32_t g_nextId = 0;
-}
-
 // Ids order the pairs of touching colliders, so contacts are reported in a
-// repeatable order: older colliders first.
-Collider::Collider() : id_(++g_nextId) {}
+// repeatable order: older colliders first. The world numbers them, from the
+// start in every engine, so a run does not depend on what ran before it in
+// the same process (tests make many engines).
+Collider::Collider() {
+    if (PhysicsWorld* w = PhysicsWorld::current()) id_ = w->takeColliderId();
+}
 
 Collider::~Collider() {
     if (world_ && fixture_) world_->removeCollider(*this);
@@ -42,8 +43,14 @@ void Collider::setTrigger(bool trigger) {
 }
 
 void Collider::setOffset(Vec2 offset) {
+    if (Bad bad = check(offset); bad != Bad::None)
+        return PhysicsWorld::refuse(faultWorld(), Fault::Offset, &object(), bad);
     offset_ = offset;
     shapeChanged();
+}
+
+PhysicsWorld* Collider::faultWorld() const {
+    return world_ ? world_ : PhysicsWorld::current();
 }
 
 void Collider::shapeChanged() {
@@ -51,6 +58,8 @@ void Collider::shapeChanged() {
 }
 
 void Collider::setFriction(float f) {
+    if (Bad bad = check(f); bad != Bad::None)
+        return PhysicsWorld::refuse(faultWorld(), Fault::Friction, &object(), bad);
     friction_ = std::max(f, 0.f);
     if (!fixture_) return;
     b2Fixture* fx = native(fixture_);
@@ -61,6 +70,8 @@ void Collider::setFriction(float f) {
 }
 
 void Collider::setBounciness(float b) {
+    if (Bad bad = check(b); bad != Bad::None)
+        return PhysicsWorld::refuse(faultWorld(), Fault::Bounciness, &object(), bad);
     bounciness_ = std::max(b, 0.f);
     if (!fixture_) return;
     b2Fixture* fx = native(fixture_);

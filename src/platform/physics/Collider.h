@@ -56,6 +56,9 @@ class Collider : public Component {
     virtual Outline outline(const Affine2& toBody) const = 0;
     // A size or offset changed: rebuild the shape now.
     void shapeChanged();
+    // Who hears of a refused number: the collider's world, or before it has
+    // one the live engine's.
+    PhysicsWorld* faultWorld() const;
 
   private:
     friend class PhysicsWorld;
@@ -72,7 +75,7 @@ class Collider : public Component {
     detail::NativeFixture* fixture_ = nullptr;
     detail::NativeBody* ownBody_ = nullptr;  // the fixed body of a collider without one
     Affine2 toBody_;
-    uint32_t id_;
+    uint32_t id_ = 0;      // 0 until numbered (made before the world: when it goes in)
     uint32_t serial_ = 0;  // bumps every time the shape goes into the world
     uint32_t syncedVersion_ = 0;
     uint64_t attachedStep_ = 0;

@@ -3,6 +3,7 @@
 #include "platform/engine/Log.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Native.h"
+#include "platform/physics/PhysicsFaults.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace pb {
@@ -12,6 +13,12 @@ using namespace detail;
 namespace {
 b2RevoluteJoint* revolute(NativeJoint* j) {
     return static_cast<b2RevoluteJoint*>(native(j));
+}
+
+// Who hears of a refused number: the hinge's world, or before it has one the
+// live engine's.
+PhysicsWorld* reporter(PhysicsWorld* world) {
+    return world ? world : PhysicsWorld::current();
 }
 }  // namespace
 
@@ -51,11 +58,15 @@ void Hinge::setConnectedBody(Body* body) {
 }
 
 void Hinge::setAnchor(Vec2 a) {
+    if (Bad bad = check(a); bad != Bad::None)
+        return PhysicsWorld::refuse(reporter(world_), Fault::HingeAnchor, &object(), bad);
     anchor_ = a;
     rebuild();
 }
 
 void Hinge::setConnectedAnchor(Vec2 a) {
+    if (Bad bad = check(a); bad != Bad::None)
+        return PhysicsWorld::refuse(reporter(world_), Fault::HingeAnchor, &object(), bad);
     connectedAnchor_ = a;
     if (!autoConnected_) rebuild();
 }
@@ -66,6 +77,8 @@ void Hinge::setAutoConfigureConnectedAnchor(bool on) {
 }
 
 void Hinge::setLimits(float lowerDegrees, float upperDegrees) {
+    if (Bad bad = worse(check(lowerDegrees), check(upperDegrees)); bad != Bad::None)
+        return PhysicsWorld::refuse(reporter(world_), Fault::HingeLimits, &object(), bad);
     lower_ = std::min(lowerDegrees, upperDegrees);
     upper_ = std::max(lowerDegrees, upperDegrees);
     if (!native_) return;
@@ -80,6 +93,9 @@ void Hinge::setUseLimits(bool on) {
 }
 
 void Hinge::setMotor(float speedDegreesPerSecond, float maxTorque) {
+    if (Bad bad = worse(check(speedDegreesPerSecond), check(maxTorque, kMaxForce));
+        bad != Bad::None)
+        return PhysicsWorld::refuse(reporter(world_), Fault::HingeMotor, &object(), bad);
     motorSpeed_ = speedDegreesPerSecond;
     maxMotorTorque_ = std::max(maxTorque, 0.f);
     if (!native_) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -13,6 +14,11 @@
 #include "platform/physics/RayHit.h"
 
 namespace pb {
+
+namespace detail {
+enum class Fault : uint8_t;
+enum class Bad : uint8_t;
+}  // namespace detail
 
 class Body;
 class Collider;
@@ -76,8 +82,16 @@ class PhysicsWorld : public EngineSystem {
   private:
     friend class Body;
     friend class Collider;
+    friend class BoxCollider;
+    friend class CircleCollider;
     friend class Hinge;
     struct Impl;
+
+    // A number physics cannot take: the caller keeps its last good value, and
+    // the world (the live engine's, while the caller has none) says so in one
+    // error line per kind of fault, and again only after a quiet spell.
+    static void refuse(const PhysicsWorld* world, detail::Fault kind, const SceneObject* object,
+                       detail::Bad bad);
 
     void addBody(Body& b);
     void removeBody(Body& b);
@@ -90,6 +104,7 @@ class PhysicsWorld : public EngineSystem {
     void remakeCollider(Collider& c);
     void addHinge(Hinge& h);
     void removeHinge(Hinge& h);
+    uint32_t takeColliderId();
 
     std::unique_ptr<Impl> impl_;
 };

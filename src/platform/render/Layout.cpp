@@ -1,13 +1,14 @@
 #include "platform/render/Layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/NumberText.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Assets.h"
 #include "platform/render/SpriteRenderer.h"
@@ -16,13 +17,28 @@ namespace pb {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Past these a value is a typo or damage, not art: it would throw the part
+// out of any view and poison the physics of whatever stands on it.
+constexpr float kMostPlace = 10000;  // x, y: world units (canvas pixels on screens)
+constexpr float kMostScale = 1000;   // sx, sy
+constexpr float kMostTurn = 36000;   // rot, degrees
+constexpr float kMostOrder = 32767;  // order
+
+}  // namespace
+
 std::optional<Layout> Layout::load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
+    AssetText text = readAsset(path);
+    if (!text) {
         Log::error("The layout " + path + " is missing");
         return std::nullopt;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    return parse(*text.bytes, path);
+}
+
+std::optional<Layout> Layout::parse(std::string_view text, const std::string& path) {
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("parts") || !j["parts"].is_array()) {
         Log::error("The layout " + path + " cannot be read (it needs {\"parts\": [...]})");
         return std::nullopt;
@@ -30,8 +46,14 @@ std::optional<Layout> Layout::load(const std::string& path) {
     Layout l;
     l.name_ = fs::path(path).stem().string();
     l.forScreen_ = j.contains("canvas");
-    auto num = [](const nlohmann::json& o, const char* k, float d) {
-        return o.contains(k) && o[k].is_number() ? o[k].get<float>() : d;
+    std::string partName;
+    auto num = [&](const nlohmann::json& o, const char* k, float d, float most) {
+        if (!o.contains(k) || !o[k].is_number()) return d;
+        double v = o[k].get<double>();
+        if (std::isfinite(v) && std::abs(v) <= most) return static_cast<float>(v);
+        Log::error("The layout " + path + ": part " + partName + ": \"" + k + "\" is " +
+                   o[k].dump() + ", beyond " + numberText(most) + "; using " + numberText(d));
+        return d;
     };
     auto str = [](const nlohmann::json& o, const char* k, const std::string& d) {
         return o.contains(k) && o[k].is_string() ? o[k].get<std::string>() : d;
@@ -42,13 +64,13 @@ std::optional<Layout> Layout::load(const std::string& path) {
             continue;
         }
         Part part;
-        part.name = str(p, "name", "");
+        part.name = partName = str(p, "name", "");
         part.sprite = str(p, "sprite", "");
-        part.position = {num(p, "x", 0), num(p, "y", 0)};
-        part.rotation = num(p, "rot", 0);
-        part.scale = {num(p, "sx", 1), num(p, "sy", 1)};
+        part.position = {num(p, "x", 0, kMostPlace), num(p, "y", 0, kMostPlace)};
+        part.rotation = num(p, "rot", 0, kMostTurn);
+        part.scale = {num(p, "sx", 1, kMostScale), num(p, "sy", 1, kMostScale)};
         part.layer = str(p, "layer", "Default");
-        part.order = static_cast<int>(num(p, "order", 0));
+        part.order = static_cast<int>(num(p, "order", 0, kMostOrder));
         if (p.contains("color") && p["color"].is_string())
             part.color = Color::hex(p["color"].get<std::string>());
         part.parent = str(p, "parent", "");
@@ -60,11 +82,18 @@ std::optional<Layout> Layout::load(const std::string& path) {
 }
 
 std::optional<Layout> Layout::named(const std::string& name) {
-    return load(assetPath("data/layouts/" + name + ".json"));
+    return load("data/layouts/" + name + ".json");
 }
 
 const Layout* Layout::shared(const std::string& name) {
+    // Parsed files only, so they may outlive an engine; a test that serves
+    // other bytes for an asset moves the generation and the copies go.
     static std::map<std::string, std::optional<Layout>, std::less<>> cache;
+    static uint64_t generation = assetGeneration();
+    if (generation != assetGeneration()) {
+        cache.clear();
+        generation = assetGeneration();
+    }
     auto it = cache.find(name);
     if (it == cache.end()) it = cache.emplace(name, named(name)).first;
     return it->second ? &*it->second : nullptr;

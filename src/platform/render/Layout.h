@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -33,12 +34,16 @@ class Layout {
         bool active = true;  // "active": false builds the part switched off
     };
 
-    // Errors are logged with the file; nullopt when it cannot be read.
+    // Errors are logged with the file; nullopt when it cannot be read. A
+    // number that is not finite or far out of reason is logged and left at
+    // its default. `path` is an asset path or a file's absolute path.
     static std::optional<Layout> load(const std::string& path);
+    // The same from the text of a layout; `path` names it in error lines.
+    static std::optional<Layout> parse(std::string_view text, const std::string& path);
     // data/layouts/<name>.json in the asset folder.
     static std::optional<Layout> named(const std::string& name);
-    // The same, read once per run and kept (templates build from it often);
-    // nullptr when it cannot be read.
+    // The same, read once and kept until the assets served change (templates
+    // build from it often); nullptr when it cannot be read.
     static const Layout* shared(const std::string& name);
     // The names of every layout in the asset folder, sorted.
     static std::vector<std::string> available();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsTestSupport.h"
+#include "platform/engine/Log.h"
 
 using namespace pb;
 using pbtest::ContactLog;
@@ -254,4 +255,38 @@ TEST(Contacts, DeactivatingAnObjectInsideAHookEndsItsOtherContacts) {
     EXPECT_EQ(summary(schoolLog), "TB enemy|TS enemy");
     enemy.setActive(false);
     EXPECT_EQ(summary(schoolLog), "TB enemy|TS enemy|TE enemy");
+}
+
+TEST(Contacts, CollidersMadeBeforeTheWorldStillPairOneByOne) {
+    // The world numbers its colliders; ones made before it existed are
+    // numbered as they go in, each apart from the others.
+    Engine engine;
+    engine.scenes().add("T", [](Scene&) {});
+    engine.loadSceneNow("T");
+    std::vector<Collider*> early;
+    ContactLog* log = nullptr;
+    {
+        LogCapture quiet;  // "No physics world" for each, for now
+        for (int i = 0; i < 3; ++i) {
+            SceneObject& o = engine.scene().create("early" + std::to_string(i));
+            o.transform().setPosition({0.5f * static_cast<float>(i), 0, 0});
+            o.add<Body>(BodyType::Kinematic);
+            early.push_back(&o.add<BoxCollider>());
+            early.back()->setTrigger(true);
+            if (i == 1) log = &o.add<ContactLog>();
+        }
+    }
+    PhysicsWorld& world = engine.addSystem(std::make_unique<PhysicsWorld>());
+    world.setGravity({0, 0});
+    for (Collider* c : early) {
+        c->object().get<Body>()->setEnabled(false);
+        c->object().get<Body>()->setEnabled(true);
+        c->setEnabled(false);
+        c->setEnabled(true);
+    }
+    engine.frame(Loop::kFixedFrame);
+    engine.frame(Loop::kFixedFrame);
+    EXPECT_EQ(log->count("TB early0"), 1);
+    EXPECT_EQ(log->count("TB early2"), 1);
+    EXPECT_EQ(world.touchingPairs(), 3u);
 }

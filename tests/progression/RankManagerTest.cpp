@@ -1,4 +1,4 @@
-#include "services/RankManager.h"
+#include "progression/RankManager.h"
 
 #include <gtest/gtest.h>
 
