@@ -15,6 +15,7 @@
 #include "platform/physics/Body.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/store/PreferenceStore.h"
 #include "state/PlayerController.h"
 
 namespace pb {
@@ -49,6 +50,39 @@ Vec2 whereIs(SceneObject& logic) {
 
 }  // namespace
 
+Pilot::Reach Pilot::reachOf(const BusController& bus) {
+    using W = BusController::Weapons;
+    if (bus.CurrentWeapon != reachWeapon_ || !reachKnown_) {
+        // The alteration cannot change during a battle: read it once.
+        reachAlteration_ = Prefs::getInt(std::to_string(bus.busIndex) + "currentAlteration");
+        reachWeapon_ = bus.CurrentWeapon;
+        reachKnown_ = true;
+    }
+    Reach r;
+    switch (reachWeapon_) {
+        case W::Lasers:
+            r.delay = 0.5f;
+            r.instant = true;
+            r.window = reachAlteration_ == 1 ? 1.6f : 0.96f;
+            break;
+        case W::ToyGun:
+            r.delay = 0.5f;
+            r.homing = reachAlteration_ == 1;
+            r.gravityScale = 0.65f;
+            r.spread = 1.5f;
+            break;
+        case W::Blasters:
+            // The burst starts half a second out and lasts about as long.
+            r.delay = 0.5f + (reachAlteration_ == 2 ? 0.38f : 0.35f);
+            r.spread = 0.3f;
+            break;
+        case W::Bomb:
+        case W::Dynamite:
+            break;
+    }
+    return r;
+}
+
 Pilot::Pilot() : Pilot(Settings{}) {}
 Pilot::Pilot(Settings settings) : settings_(settings) {}
 
@@ -78,6 +112,7 @@ void Pilot::sceneLoaded(Engine&) {
     // The input system forgets held controls with the old scene; so do we.
     seen_.clear();
     target_.reset();
+    reachKnown_ = false;
     bus_.reset();
     chute_.reset();
     block_.reset();
@@ -286,25 +321,36 @@ void Pilot::endFrame(Engine& engine) {
         status_.target = target->position;
         float floorY = target->position.y;
         float reach = settings_.targetHalfWidth + settings_.blastShare * bus->BlastRadius;
-        // Where a bomb dropped now comes down, and who stands there by then.
-        std::optional<float> fall = fallTime(dropAt, velocity, gravity, floorY);
-        float landing = dropAt.x + velocity.x * fall.value_or(0);
-        Group now = groupAround(*target, fall.value_or(0) + kReactionTime, reach);
+        // How the bus's weapon reaches the street: bombs, dynamite and
+        // grenades fall from the bus with its motion; beams strike straight
+        // down half a second after the button, for most of a second; toys are
+        // thrown apart half a second later and fall light; homing toys find
+        // their own way.
+        Reach how = reachOf(*bus);
+        float after = how.delay;
+        Vec2 from = dropAt + velocity * after;
+        std::optional<float> fall =
+            how.instant ? std::optional<float>(how.window / 2)
+                        : fallTime(from, velocity, gravity * how.gravityScale, floorY);
+        float landing = from.x + (how.instant ? 0.f : velocity.x * fall.value_or(0));
+        Group now = groupAround(*target, after + fall.value_or(0) + kReactionTime, reach);
         status_.predictedLanding = landing;
         status_.groupSize = now.count;
 
-        // Head for the point above the middle of that group as it will stand
-        // when a bomb dropped from rest at the safe height reaches it.
-        std::optional<float> fromRest =
-            fallTime({busAt.x, settings_.safeHeight}, {}, gravity, floorY);
-        Group then = groupAround(*target, fromRest.value_or(0), reach);
+        std::optional<float> fromRest = how.instant ? std::optional<float>(after + how.window / 2)
+                                                    : fallTime({busAt.x, settings_.safeHeight}, {},
+                                                               gravity * how.gravityScale, floorY);
+        Group then = groupAround(*target, after + fromRest.value_or(0), reach);
         float aimX = (then.left + then.right) / 2;
         status_.aim = {aimX, settings_.safeHeight};
         stick.x = std::clamp((aimX - steerAt.x) * settings_.steerGain, -1.f, 1.f);
 
-        // Every one of them within the blast of where the bomb comes down.
-        fire = fall && landing >= now.right - reach && landing <= now.left + reach &&
-               bus->cooldown <= kReactionTime && BusController::AbleToShoot &&
+        // Every one of them within the blast of where the shot comes down
+        // (a toy's spread widens that); a homing toy needs only a target.
+        float spread = reach + how.spread;
+        bool onTarget =
+            how.homing || (fall && landing >= now.right - spread && landing <= now.left + spread);
+        fire = onTarget && bus->cooldown <= kReactionTime && BusController::AbleToShoot &&
                BusController::ammunitionAllows();
     } else {
         float end = sweepSide_ < 0 ? settings_.sweepLeft : settings_.sweepRight;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "bus/BusController.h"
 #include "platform/engine/EngineSystem.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/SceneObject.h"
@@ -95,6 +96,17 @@ class Pilot : public EngineSystem {
         int count = 1;
     };
 
+    // How a shot of the bus's weapon reaches the street.
+    struct Reach {
+        float delay = 0;       // from the button to the shot leaving the bus
+        bool instant = false;  // beams: no fall, they strike over `window`
+        float window = 0;
+        float gravityScale = 1;  // of what falls
+        float spread = 0;        // how far either way it may land
+        bool homing = false;     // finds its own target
+    };
+    Reach reachOf(const BusController& bus);
+
     void lookAround(Engine& engine, double now);
     Block schools(Engine& engine) const;
     const Seen* chooseTarget(const Block& block);
@@ -116,6 +128,9 @@ class Pilot : public EngineSystem {
     int sweepSide_ = -1;
     Vec2 sentStick_;
     bool fireHeld_ = false;
+    bool reachKnown_ = false;
+    int reachAlteration_ = 0;
+    BusController::Weapons reachWeapon_ = BusController::Weapons::Bomb;
     bool pressedWatch_ = false;
     bool pressedContinue_ = false;
     double resultsDoneAt_ = -1;

@@ -128,8 +128,8 @@ int BusController::energyCost(bool longLaser) {
 }
 
 void BusController::fireWeapon(int alteration) {
-    // A bus whose weapon is not built yet goes through the motions of a shot
-    // and fires nothing.
+    // Each weapon maps the alteration to its shot; alterations beyond SECOND
+    // fire nothing (the store may hold any number).
     const ObjectRef* managers[] = {&bombManager, &lasersManager, &toyGunManager, &dynamiteManager,
                                    &blastersManager};
     SceneObject* manager = managers[static_cast<int>(CurrentWeapon)]->get();

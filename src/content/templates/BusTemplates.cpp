@@ -8,6 +8,7 @@
 #include "content/ContentKit.h"
 #include "content/Tuning.h"
 #include "content/templates/WeaponTemplates.h"
+#include "content/templates/weapons/BusWeaponTemplates.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
@@ -15,6 +16,10 @@
 #include "platform/render/Animator.h"
 #include "platform/render/AnimatorController.h"
 #include "platform/render/Layout.h"
+#include "weapons/Blasters.h"
+#include "weapons/Dynamite.h"
+#include "weapons/Laser.h"
+#include "weapons/ToyGun.h"
 
 namespace pb {
 namespace {
@@ -126,6 +131,43 @@ std::shared_ptr<AnimatorController> driverController() {
     return c;
 }
 
+// The weapon of the toy-gun, laser, dynamite and blaster buses, on the
+// parts their layouts name.
+void mountOtherWeapon(SceneObject& bus, SceneObject& art, const BusData& data,
+                      BusController& controller, const WeaponTuning& w) {
+    using W = BusController::Weapons;
+    const std::string& l = data.layout;
+    switch (data.weapon) {
+        case W::ToyGun: {
+            SceneObject* m1 =
+                layoutPart(art, "Body/ToyGunBase1/ToyGunBarrel1/Muzzle1", l, "no toys");
+            SceneObject* m2 =
+                layoutPart(art, "Body/ToyGunBase2/ToyGunBarrel2/Muzzle2", l, "no toys");
+            if (m1 && m2) controller.toyGunManager = &mountToyGun(bus, *m1, *m2, w).object();
+            break;
+        }
+        case W::Lasers: {
+            SceneObject* body = layoutPart(art, "Body", l, "no lasers");
+            SceneObject* m1 = layoutPart(art, "Body/LaserGun1/Muzzle1", l, "no lasers");
+            SceneObject* m2 = layoutPart(art, "Body/LaserGun2/Muzzle2", l, "no lasers");
+            if (body && m1 && m2)
+                controller.lasersManager = &mountLaser(bus, *body, *m1, *m2, w).object();
+            break;
+        }
+        case W::Dynamite:
+            if (SceneObject* drop = layoutPart(art, "Body/DropPoint", l, "no dynamite"))
+                controller.dynamiteManager = &mountDynamite(*drop, bus, w).object();
+            break;
+        case W::Blasters:
+            if (SceneObject* m =
+                    layoutPart(art, "Body/BlasterMount1/Blaster1/Muzzle1", l, "no grenades"))
+                controller.blastersManager = &mountBlasters(*m, bus, w).object();
+            break;
+        case W::Bomb:
+            break;
+    }
+}
+
 SceneObject& buildBus(Scene& scene, int index, const BusTable& table) {
     const BusData& data = table.buses[static_cast<size_t>(index)];
     const BusPhysics& phys = table.physics;
@@ -186,6 +228,7 @@ SceneObject& buildBus(Scene& scene, int index, const BusTable& table) {
                 mountBomb(*drop, bus, *table.weapons);
                 controller.bombManager = drop;
             }
+        mountOtherWeapon(bus, *art, data, controller, *table.weapons);
         if (SceneObject* characters =
                 layoutPart(*art, "Body/Characters", data.layout, "no drivers")) {
             characters->tag = "character";

@@ -4,6 +4,7 @@
 
 #include "content/ContentKit.h"
 #include "content/templates/WeaponTuning.h"
+#include "content/templates/weapons/BusWeaponTemplates.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
@@ -12,6 +13,8 @@
 #include "platform/render/ClipPlayer.h"
 #include "platform/render/Particles.h"
 #include "platform/render/SpriteRenderer.h"
+#include "weapons/Aiming.h"
+#include "weapons/BigDynamite.h"
 #include "weapons/Bomb.h"
 #include "weapons/FadeAway.h"
 #include "weapons/FireDetect.h"
@@ -80,21 +83,81 @@ SceneObject& projectile(Scene& s, WeaponKit& kit, const char* name, bool fuse) {
         flame.add<ClipPlayer>().addClip(flicker);
     }
 
+    if (d.litFuse) {
+        // A fuse drawn on the picture burns at its end, sparks trailing.
+        SceneObject& flame = s.create("FuseFlame", &root);
+        flame.transform().setLocalPosition({d.fuseTip, 0});
+        flame.transform().setLocalScale({0.6f, 0.6f, 1});
+        flame.add<SpriteRenderer>("weapons/fuse-flame-1").setOrderInLayer(d.order + 2);
+        auto flicker = std::make_shared<AnimationClip>("Flicker", 0.16f, true);
+        flicker->sprites("", {{0, "weapons/fuse-flame-1"}, {0.08f, "weapons/fuse-flame-2"}});
+        flicker->curve("", AnimationClip::Property::ScaleY,
+                       {{0, 0.66f}, {0.08f, 0.5f}, {0.16f, 0.66f}});
+        flame.add<ClipPlayer>().addClip(flicker);
+        SceneObject& burning = s.create("FuseBurning", &root);
+        burning.transform().setLocalPosition({d.fuseTip, 0});
+        kit.content->particles().build(s, burning, "FuseBurning");
+    }
+    if (!d.trail.empty()) {
+        SceneObject& trail = s.create("Trail", &root);
+        kit.content->particles().build(s, trail, d.trail);
+    }
+    if (!d.frames.empty()) {
+        // Wings flap (or a grenade tumbles) through the picture cycle; a toy
+        // that lands on empty ground swells before it goes off.
+        auto& clips = root.add<ClipPlayer>();
+        std::vector<std::pair<float, std::string>> keys;
+        for (size_t i = 0; i < d.frames.size(); ++i)
+            keys.emplace_back(static_cast<float>(i) * d.frameSeconds, d.frames[i]);
+        float cycle = static_cast<float>(d.frames.size()) * d.frameSeconds;
+        auto flap = std::make_shared<AnimationClip>("Flap", cycle, true);
+        flap->sprites("", keys);
+        clips.addClip(flap);
+        clips.setDefaultClip("Flap");
+        for (const char* growing : {"BlueBirdIsGrowing", "ChickenIsGrowing"}) {
+            auto grow = std::make_shared<AnimationClip>(growing, 2, false);
+            grow->curve("", AnimationClip::Property::ScaleX,
+                        {{0, 1}, {1.6f, d.growTo}, {1.8f, d.growTo * 0.9f}, {2, d.growTo * 1.1f}},
+                        AnimationClip::Interpolation::Smooth);
+            grow->curve("", AnimationClip::Property::ScaleY,
+                        {{0, 1}, {1.6f, d.growTo}, {1.8f, d.growTo * 1.1f}, {2, d.growTo * 0.9f}},
+                        AnimationClip::Interpolation::Smooth);
+            // It flaps harder as it swells, then flushes red before the pop.
+            std::vector<std::pair<float, std::string>> fast;
+            for (int k = 0; k < 20; ++k)
+                fast.emplace_back(k * 0.1f, d.frames[static_cast<size_t>(k) % d.frames.size()]);
+            grow->sprites("", fast);
+            grow->curve("", AnimationClip::Property::ColorG, {{0, 1}, {1.4f, 1}, {2, 0.55f}});
+            grow->curve("", AnimationClip::Property::ColorB, {{0, 1}, {1.4f, 1}, {2, 0.55f}});
+            clips.addClip(grow);
+        }
+    }
+
     auto& body = root.add<Body>(BodyType::Dynamic);
     body.setContinuous(true);
     body.setAngularDamping(d.angularDamping);
-    auto& collider = root.add<CircleCollider>(d.radius);
-    collider.setOffset(d.offset);
+    if (d.box) {
+        auto& box = root.add<BoxCollider>(d.boxSize);
+        box.setOffset(d.offset);
+    } else {
+        auto& collider = root.add<CircleCollider>(d.radius);
+        collider.setOffset(d.offset);
+    }
 
     auto& impact = root.add<ImpactSpawner>();
     impact.threshold = d.threshold;
     impact.delay = d.delay;
     impact.offset = d.blastOffset;
     impact.explosionForceY = d.explosionForceY;
-    impact.explosionTemplate = "BombExplosion";
-    // Any bomb of the bomb bus sets the ground alight while the fire bomb is
-    // the chosen alteration.
-    impact.fireParticle = "BurningPatch";
+    impact.explosionTemplate = d.explosion;
+    // Any projectile of the bomb bus sets the ground alight while the fire
+    // bomb is the chosen alteration; the wild-fire grenades do on theirs.
+    impact.fireParticle = d.fire;
+    std::string n = name;
+    if (n.find("ToyGun") != std::string::npos)
+        root.add<Aiming>().AimTargetPrefab = w.toyGun.aimMarker;
+    if (n.find("BigDynamite") != std::string::npos)
+        root.add<BigDynamite>().littleDynamitePrefab = w.dynamite.little;
     removeOnImpact(impact);
     return root;
 }
@@ -201,6 +264,13 @@ void registerWeaponTemplates(Engine& engine, const std::shared_ptr<ContentKit>& 
     t.add("BurningPatch", [kit](Scene& s) -> SceneObject& { return burningPatch(s, *kit); });
     t.add("IceSheet", [kit](Scene& s) -> SceneObject& { return iceSheet(s, *kit); });
     t.add("FreezingPatch", [kit](Scene& s) -> SceneObject& { return freezingPatch(s, *kit); });
+    for (const auto& [name, d] : tuning->projectiles) {
+        if (t.has(name)) continue;
+        std::string n = name;
+        t.add(n,
+              [kit, n](Scene& s) -> SceneObject& { return projectile(s, *kit, n.c_str(), false); });
+    }
+    registerBusWeaponEffects(engine, content, tuning);
 }
 
 }  // namespace pb

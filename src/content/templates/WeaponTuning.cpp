@@ -38,6 +38,17 @@ WeaponTuning WeaponTuning::read(const std::string& asset) {
         d.delay = j.number("delay", d.delay, kSeconds);
         d.blastOffset = j.number("blastOffset", d.blastOffset, {-10, 10});
         d.explosionForceY = j.number("explosionForceY", d.explosionForceY, {-1e6, 1e6});
+        d.explosion = j.text("explosion", d.explosion);
+        d.fire = j.text("fire", d.fire);
+        d.box = j.flag("box", d.box);
+        d.boxSize = j.vec2("boxSize", d.boxSize, {0.01, 10});
+        for (const Tuning& f : j.at("frames").elements())
+            if (std::string frame = f.text(""); !frame.empty()) d.frames.push_back(frame);
+        d.frameSeconds = j.number("frameSeconds", d.frameSeconds, {0.01, 10});
+        d.trail = j.text("trail", d.trail);
+        d.litFuse = j.flag("litFuse", d.litFuse);
+        d.fuseTip = j.vec2("fuseTip", d.fuseTip, {-10, 10});
+        d.growTo = j.number("growTo", d.growTo, {0.1, 20});
         w.projectiles[name] = d;
     }
     Tuning fuse = doc.at("fuse");
@@ -57,6 +68,24 @@ WeaponTuning WeaponTuning::read(const std::string& asset) {
     w.splitBombPrefab = l.text("splitBombPrefab", w.splitBombPrefab);
     w.splitChildPrefab = l.text("splitChildPrefab", w.splitChildPrefab);
     w.splitEffect = l.text("particleEffectAtSplitting", w.splitEffect);
+    Tuning toy = doc.at("toyGun");
+    w.toyGun.bomb1 = toy.text("Bomb1", w.toyGun.bomb1);
+    w.toyGun.bomb2 = toy.text("Bomb2", w.toyGun.bomb2);
+    w.toyGun.aimMarker = toy.text("AimTargetPrefab", w.toyGun.aimMarker);
+    Tuning laser = doc.at("laser");
+    w.laser.explosion = laser.text("explosionPrefab", w.laser.explosion);
+    w.laser.freezingExplosion = laser.text("freezingExplosionPrefab", w.laser.freezingExplosion);
+    w.laser.beamWidth = laser.number("beamWidth", w.laser.beamWidth, {0.01, 10});
+    w.laser.beamSeconds = laser.number("beamSeconds", w.laser.beamSeconds, {0.01, 10});
+    Tuning dyn = doc.at("dynamite");
+    w.dynamite.stick = dyn.text("dynamitePrefab", w.dynamite.stick);
+    w.dynamite.little = dyn.text("littleDynamitePrefab", w.dynamite.little);
+    w.dynamite.big = dyn.text("bigDynamitePrefab", w.dynamite.big);
+    w.dynamite.splitEffect = dyn.text("particleEffectAtSplitting", w.dynamite.splitEffect);
+    Tuning bl = doc.at("blasters");
+    w.blasters.grenade1 = bl.text("grenadePrefab1", w.blasters.grenade1);
+    w.blasters.grenade2 = bl.text("grenadePrefab2", w.blasters.grenade2);
+    w.blasters.wild = bl.text("grenadePrefabGreen", w.blasters.wild);
     return w;
 }
 
