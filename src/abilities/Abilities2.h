@@ -1,20 +1,22 @@
 #pragma once
 
+#include "abilities/IAbility.h"
 #include "platform/engine/Component.h"
 
 namespace pb {
 
-// The abilities of bus 2. Two of its effects are paid out by the kills
-// themselves: while they run, each kill heals the bus or brings energy.
-class Abilities2 : public Component {
+// The abilities of bus 2. Until their effects are built every slot is
+// refused (with one line), so the buttons, prices and cooldowns can already
+// be played: a refused ability costs nothing and starts no cooldown.
+class Abilities2 : public Component, public IAbility {
   public:
-    // Each kill adds to the bus's health.
+    // Read when an enemy dies: a kill heals the bus, a kill pays energy.
+    // Cleared when the component starts, so they never outlive a battle.
     static inline bool HealthForKilling = false;
-    // Each kill adds to the energy count.
     static inline bool AdditionalRewardOn = false;
 
-    // Neither effect outlives the battle that started it.
-    void onStart() override;
+    void onCreate() override;
+    void ActivateAbility(Abilities ability, bool& succeed) override;
 };
 
 }  // namespace pb

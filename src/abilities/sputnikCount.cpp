@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Particles.h"
 #include "platform/ui/Text.h"
@@ -15,6 +16,15 @@ void sputnikCount::onCreate() {
     cooldown = kTrickleSeconds;
     // The first level and deathmatch play without counting energy.
     count = (GameMode::isDeathmatch() || keys::currentLevel.get() == 1) ? 10000 : 5;
+    spent = gained = 0;
+}
+
+void sputnikCount::flashCounter(Scene& scene) {
+    for (SceneObject* root : scene.roots())
+        if (auto* counter = root->getInChildren<sputnikCount>(true)) {
+            counter->flash();
+            return;
+        }
 }
 
 void sputnikCount::onFrame() {
@@ -23,7 +33,7 @@ void sputnikCount::onFrame() {
     if (cooldown <= 0) {
         cooldown = kTrickleSeconds;
         if (count <= kTrickleBelowOrAt) {
-            ++count;
+            add(1);
             flash();
         }
     }

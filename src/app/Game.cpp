@@ -6,6 +6,7 @@
 #include <chrono>
 #include <fstream>
 
+#include "abilities/EnergyState.h"
 #include "app/BattleState.h"
 #include "app/Pilot.h"
 #include "content/AdSettings.h"
@@ -13,6 +14,8 @@
 #include "content/Controls.h"
 #include "content/PhysicsLayers.h"
 #include "levels/ContinueButton.h"
+#include "levels/DeathmatchLevelController.h"
+#include "levels/RCONTROL.h"
 #include "levels/SecondChanceButton.h"
 #include "levels/campaignLevelController.h"
 #include "menus/MenuPage.h"
@@ -31,6 +34,7 @@
 #include "platform/store/StoreSystem.h"
 #include "platform/ui/UISystem.h"
 #include "prefs/PrefKeys.h"
+#include "progression/ShopRules.h"
 #include "services/PlayGamesManager.h"
 #include "state/FirstRun.h"
 #include "state/PlayerController.h"
@@ -89,7 +93,7 @@ Game::Game(Options options, std::unique_ptr<PreferenceStore> store)
     // Every load that starts a battle begins with whole schools (a battle
     // started before any mode was chosen plays the campaign: the set-up sees
     // to it).
-    if (start == "Scene") PlayerController::SetFullHpSchool();
+    if (start == "Scene" || start == "Rush") PlayerController::SetFullHpSchool();
     if (!engine_->loadSceneNow(start)) {
         Log::error("Starting in the scene " + defaultSceneName() + " instead");
         engine_->loadSceneNow(defaultSceneName());
@@ -158,7 +162,8 @@ void Game::addSystems() {
                     {"failed", adService.finishedCount(R::Failed)}};
     });
     addStateWriter([this](nlohmann::json& s) {
-        if (engine_->scenes().current() != "Scene") return;
+        const std::string& name = engine_->scenes().current();
+        if (name != "Scene" && name != "Rush") return;
         Scene& scene = engine_->scene();
         SceneObject* results = scene.findWithTag("ContinueButton");
         ContinueButton* button = results ? results->get<ContinueButton>() : nullptr;
@@ -166,15 +171,30 @@ void Game::addSystems() {
         s["secondChance"] = SecondChanceButton::stateJson(scene);
     });
     addStateWriter([this](nlohmann::json& s) {
-        if (engine_->scenes().current() == "Scene") s["battle"] = battleStateJson(engine_->scene());
+        const std::string& scene = engine_->scenes().current();
+        if (scene == "Scene" || scene == "Rush") s["battle"] = battleStateJson(engine_->scene());
+    });
+    addStateWriter([this](nlohmann::json& s) {
+        if (engine_->scenes().current() != "Scene") return;
+        s["energy"] = energyStateJson(engine_->scene());
+        s["abilities"] = abilitiesStateJson(engine_->scene());
     });
     addStateWriter(
         [this](nlohmann::json& s) { s["menu"] = MenuPage::stateJson(engine_->scene()); });
+    addStateWriter([](nlohmann::json& s) { s["shop"] = shop::stateJson(); });
     addStateWriter([this](nlohmann::json& s) {
         if (engine_->scenes().current() != "Scene") return;
         if (SceneObject* holder = engine_->scene().findWithTag("rushController"))
             if (auto* campaign = holder->get<campaignLevelController>())
                 s["battle"]["campaign"] = campaign->stateJson();
+        for (SceneObject* root : engine_->scene().roots())
+            if (auto* dm = root->get<DeathmatchLevelController>(); dm && root->activeInHierarchy())
+                s["battle"]["deathmatch"] = dm->stateJson();
+    });
+    addStateWriter([this](nlohmann::json& s) {
+        if (engine_->scenes().current() != "Rush") return;
+        for (SceneObject* root : engine_->scene().roots())
+            if (auto* rush = root->get<RCONTROL>()) s["battle"]["rush"] = rush->stateJson();
     });
 
     engine_->addSystem(std::make_unique<StoreSystem>(*store_));

@@ -4,18 +4,26 @@
 #include <cmath>
 #include <limits>
 
+#include "abilities/SelectAbility.h"
+#include "abilities/SelectItem.h"
+#include "abilities/sputnikCount.h"
 #include "bus/BusController.h"
+#include "content/Controls.h"
 #include "enemies/EnemyQueries.h"
 #include "enemies/IDieable.h"
 #include "levels/ContinueButton.h"
+#include "levels/DeathmatchLevelController.h"
 #include "levels/SecondChanceButton.h"
 #include "levels/campaignLevelController.h"
+#include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "state/PlayerController.h"
 
 namespace pb {
@@ -35,6 +43,18 @@ constexpr float kLetGoBelow = 0.1f;
 constexpr float kSameLevel = 1.f;
 // A sweep turns this close to its end.
 constexpr float kSweepTurn = 0.5f;
+
+// A control a thumb can reach: active, listening and on the screen (the first
+// level lifts the items far out of view).
+bool reachable(const SceneObject& o) {
+    if (!o.activeInHierarchy()) return false;
+    if (const auto* b = o.get<Button>(); b && !b->interactable()) return false;
+    const auto* rt = o.get<RectTransform>();
+    if (!rt) return false;
+    Vec2 c = rt->screenCenter();
+    return c.x >= 0 && c.y >= 0 && c.x <= static_cast<float>(Device::screenWidth()) &&
+           c.y <= static_cast<float>(Device::screenHeight());
+}
 
 bool alive(const SceneObject& logic) {
     const IDieable* d = logic.get<IDieable>();
@@ -115,9 +135,14 @@ void Pilot::sceneLoaded(Engine&) {
     reachKnown_ = false;
     bus_.reset();
     chute_.reset();
+    waves_ = {};
+    wavesLooked_ = false;
     block_.reset();
     fireHeld_ = false;
     sentStick_ = {};
+    nextSputnikTry_ = 0;
+    for (double& t : nextAbilityTry_)
+        t = 0;
     lastLook_ = -1;
     status_ = {};
     pressedWatch_ = pressedContinue_ = false;
@@ -171,6 +196,13 @@ Pilot::Block Pilot::schools(Engine& engine) const {
     }
     if (buildings.empty()) return {0, 0, 0};
     return b;
+}
+
+Ref<DeathmatchLevelController> Pilot::deathmatchWaves(Engine& engine) {
+    for (SceneObject* root : engine.scene().roots())
+        if (auto* c = root->get<DeathmatchLevelController>(); c && root->activeInHierarchy())
+            return c;
+    return {};
 }
 
 void Pilot::lookAround(Engine& engine, double now) {
@@ -290,6 +322,10 @@ void Pilot::endFrame(Engine& engine) {
     if (!bus_ || !bus_->activeInHierarchy()) bus_ = engine.scene().findWithTag("BUS");
     if (!chute_ || !chute_->activeInHierarchy()) chute_ = engine.scene().findWithTag("parachute");
     if (!block_) block_ = schools(engine);
+    if (!wavesLooked_) {
+        waves_ = deathmatchWaves(engine);
+        wavesLooked_ = true;
+    }
     SceneObject* busObject = bus_.get();
     BusController* bus = busObject ? busObject->get<BusController>() : nullptr;
     Body* body = busObject ? busObject->get<Body>() : nullptr;
@@ -316,8 +352,16 @@ void Pilot::endFrame(Engine& engine) {
 
     Vec2 stick;
     bool fire = false;
+    // Between two deathmatch waves the field is empty: back over the centre
+    // school, where the next wave is reached soonest from either side.
+    DeathmatchLevelController* waves = waves_.get();
+    status_.betweenWaves = waves && waves->levelended;
+    if (status_.betweenWaves) target = nullptr;
     status_.hasTarget = target != nullptr;
-    if (target) {
+    if (status_.betweenWaves) {
+        status_.aim = {block_->centre, settings_.safeHeight};
+        stick.x = std::clamp((block_->centre - steerAt.x) * settings_.steerGain, -1.f, 1.f);
+    } else if (target) {
         status_.target = target->position;
         float floorY = target->position.y;
         float reach = settings_.targetHalfWidth + settings_.blastShare * bus->BlastRadius;
@@ -361,9 +405,88 @@ void Pilot::endFrame(Engine& engine) {
         status_.aim = {end, settings_.safeHeight};
         stick.x = std::clamp((end - steerAt.x) * settings_.steerGain, -1.f, 1.f);
     }
-    stick.y = std::clamp((settings_.safeHeight - busAt.y) * settings_.climbGain, -1.f, 1.f);
+    float height = settings_.safeHeight;
+    std::optional<Vec2> coin = coinToFetch(engine, busAt, target, *block_);
+    status_.seekingCoin = coin.has_value();
+    if (coin) {
+        // Down to the coin: close enough, the bus pulls it in.
+        status_.coin = *coin;
+        height = std::clamp(coin->y + settings_.coinApproach, settings_.lowestFlight,
+                            settings_.safeHeight);
+        status_.aim = {coin->x, height};
+        stick.x = std::clamp((coin->x - steerAt.x) * settings_.steerGain, -1.f, 1.f);
+    }
+    stick.y = std::clamp((height - busAt.y) * settings_.climbGain, -1.f, 1.f);
     steer(*input, stick);
     holdFire(*input, fire);
+    useEnergy(engine, *input, engine.clock().time(), target, *block_);
+}
+
+std::optional<Vec2> Pilot::coinToFetch(Engine& engine, Vec2 busAt, const Seen* target,
+                                       const Block& block) const {
+    // With an enemy at the schools the schools come first, unless the bus
+    // cannot shoot for want of energy.
+    bool atSchools =
+        target && target->position.x >= block.left && target->position.x <= block.right;
+    if (atSchools && BusController::ammunitionAllows()) return std::nullopt;
+    Camera* camera = Camera::main();
+    std::optional<Vec2> best;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (SceneObject* coin : engine.scene().findAllWithTag("EnergyCoin")) {
+        Vec2 p = coin->transform().position2D();
+        if (camera && (p.x < camera->left() - 4 || p.x > camera->right() + 4)) continue;
+        float d = std::abs(p.x - busAt.x);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = p;
+        }
+    }
+    return best;
+}
+
+void Pilot::useEnergy(Engine& engine, InputSystem& input, double now, const Seen* target,
+                      const Block& block) {
+    Scene& s = engine.scene();
+    bool campaign = Prefs::getString("currentMode") == "Campaign";
+    // Shots cost energy from level 15 on: a little is kept for them.
+    int reserve = campaign && Prefs::getInt("currentLevel") > 14 ? settings_.shotReserve : 0;
+
+    // A sputnik pays for itself in a few coins: buy one whenever it can.
+    if (campaign && now >= nextSputnikTry_)
+        for (SceneObject* root : s.roots())
+            if (auto* item = root->getInChildren<SelectItem>()) {
+                if (reachable(item->object()) && item->allowedToSet && !item->isFull &&
+                    SelectItem::putniksSetted < SelectItem::kPlaces &&
+                    sputnikCount::count >= item->priceForSputnik) {
+                    input.click(std::string(controls::kSputnik));
+                    ++status_.sputniksBought;
+                    nextSputnikTry_ = now + 1;
+                }
+                break;
+            }
+
+    // An ability when it would help: the Defense slot with enemies at the
+    // schools, Attack with a crowd in view, Protect when the bus is hurt.
+    bool atSchools =
+        target && target->position.x >= block.left && target->position.x <= block.right;
+    bool crowd = status_.enemiesInView >= 3;
+    SceneObject* busObject = bus_.get();
+    BusController* bus = busObject ? busObject->get<BusController>() : nullptr;
+    bool hurt = bus && bus->MaxHealth > 0 && bus->Health < 0.6f * bus->MaxHealth;
+    static constexpr std::string_view kControls[] = {controls::kAbility1, controls::kAbility2,
+                                                     controls::kAbility3};
+    for (SceneObject* o : s.findAllWithTag("ItemAbility")) {
+        auto* a = o->get<SelectAbility>();
+        if (!a || !reachable(*o) || !a->ready()) continue;
+        int slot = static_cast<int>(a->ability);
+        bool useful = slot == 0 ? atSchools : slot == 1 ? hurt : crowd;
+        if (!useful || now < nextAbilityTry_[slot]) continue;
+        if (campaign && sputnikCount::count - a->price < reserve) continue;
+        input.click(std::string(kControls[slot]));
+        ++status_.abilitiesPressed;
+        nextAbilityTry_[slot] = now + settings_.abilityRetry;
+        break;  // one at a time: they share a cooldown
+    }
 }
 
 }  // namespace pb

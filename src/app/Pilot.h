@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bus/BusController.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/EngineSystem.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/SceneObject.h"
@@ -11,6 +12,7 @@
 namespace pb {
 
 class InputSystem;
+class DeathmatchLevelController;
 
 // A built-in player for --autoplay (and, later, the menu's attract mode). It
 // looks at what a player sees, the enemies on screen, the schools and its own
@@ -21,7 +23,8 @@ class InputSystem;
 // It flies the bus over the most threatening enemy in view (one at the
 // schools, else the one nearest them) at a safe height, and presses fire only
 // when a bomb dropped now would land on that enemy. With nothing in view it
-// sweeps the field from side to side, where enemies come from.
+// sweeps the field from side to side, where enemies come from; in the pause
+// between two deathmatch waves it flies back over the centre school.
 class Pilot : public EngineSystem {
   public:
     struct Settings {
@@ -40,6 +43,16 @@ class Pilot : public EngineSystem {
         float switchMargin = 1.0f;
         // Smoothing of the walking speeds seen on screen (per frame).
         float speedSmoothing = 0.2f;
+        // Energy coins: the bus comes down to this much above a coin, which
+        // the bus pulls in from a little over two units away.
+        float coinApproach = 1.2f;
+        // Never lower than this (the top of a grown-up enemy is near -3.2).
+        float lowestFlight = -2.2f;
+        // An ability the bus refused (or could not pay for) is tried again
+        // this long after.
+        float abilityRetry = 6;
+        // Energy kept for the shots on the levels where they cost energy.
+        int shotReserve = 2;
         // A second chance costs only an advert: take it.
         bool acceptSecondChance = true;
         // Press continue on the results, this long (game seconds) after they
@@ -59,6 +72,11 @@ class Pilot : public EngineSystem {
         bool firing = false;
         Vec2 stick;
         int enemiesInView = 0;
+        bool betweenWaves = false;  // a deathmatch pause: heading for the centre
+        bool seekingCoin = false;
+        Vec2 coin;                 // the coin it goes for
+        int sputniksBought = 0;    // presses of the sputnik button
+        int abilitiesPressed = 0;  // presses of an ability button
     };
 
     Pilot();
@@ -109,8 +127,16 @@ class Pilot : public EngineSystem {
 
     void lookAround(Engine& engine, double now);
     Block schools(Engine& engine) const;
+    // The deathmatch wave controller of the battle, when it runs one.
+    static Ref<DeathmatchLevelController> deathmatchWaves(Engine& engine);
     const Seen* chooseTarget(const Block& block);
     Group groupAround(const Seen& target, float after, float reach) const;
+    // Buys a sputnik when it can, presses an ability when one is ready and
+    // worth it; the nearest energy coin to go for, if one is worth the trip.
+    void useEnergy(Engine& engine, InputSystem& input, double now, const Seen* target,
+                   const Block& block);
+    std::optional<Vec2> coinToFetch(Engine& engine, Vec2 busAt, const Seen* target,
+                                    const Block& block) const;
     void steer(InputSystem& input, Vec2 stick);
     void holdFire(InputSystem& input, bool held);
     void letGo(Engine& engine);
@@ -123,10 +149,14 @@ class Pilot : public EngineSystem {
     std::vector<Seen> seen_;
     ObjectRef target_;
     ObjectRef bus_, chute_;
+    Ref<DeathmatchLevelController> waves_;
+    bool wavesLooked_ = false;
     std::optional<Block> block_;
     double lastLook_ = -1;
     int sweepSide_ = -1;
     Vec2 sentStick_;
+    double nextSputnikTry_ = 0;
+    double nextAbilityTry_[3] = {0, 0, 0};
     bool fireHeld_ = false;
     bool reachKnown_ = false;
     int reachAlteration_ = 0;

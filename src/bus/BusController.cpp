@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "abilities/sputnikCount.h"
 #include "bus/FireButton.h"
 #include "bus/IBusWeapon.h"
 #include "platform/engine/Engine.h"
@@ -17,6 +16,7 @@
 #include "prefs/PrefKeys.h"
 #include "services/AudioManager.h"
 #include "state/CameraFollow.h"
+#include "state/EnergyCount.h"
 #include "state/IBattleEnemy.h"
 #include "state/PlayerController.h"
 #include "state/SecondChance.h"
@@ -66,7 +66,7 @@ void BusController::showHealth() {
 
 bool BusController::ammunitionAllows() {
     if (GameMode::isDeathmatch()) return true;
-    return keys::currentLevel.get() < 15 || sputnikCount::count >= 1;
+    return keys::currentLevel.get() < 15 || EnergyCount::count >= 1;
 }
 
 void BusController::onFrame() {
@@ -93,7 +93,7 @@ void BusController::shoot() {
     bool longLaser = CurrentWeapon == Weapons::Lasers && alteration == 1;
     // The count never goes below 0: a shot it cannot pay for is not fired.
     int cost = energyCost(longLaser);
-    if (cost > 0 && sputnikCount::count < cost) return;
+    if (cost > 0 && EnergyCount::count < cost) return;
 
     if (Animator* a = charactersAnimator())
         a->setTrigger(longLaser ? "IsFiringLasersLong" : shot.trigger);
@@ -116,7 +116,7 @@ void BusController::shoot() {
 
     if (longLaser) {
         cooldown = ShootDelay + 2;
-        sputnikCount::count -= cost;
+        EnergyCount::spend(cost);
         return;
     }
     CompleteActionsAfterFiring();
@@ -139,7 +139,7 @@ void BusController::fireWeapon(int alteration) {
 
 void BusController::CompleteActionsAfterFiring() {
     cooldown = ShootDelay;
-    sputnikCount::count -= energyCost(false);
+    EnergyCount::spend(energyCost(false));
     ++TimesShooted;
 }
 

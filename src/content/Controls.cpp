@@ -18,6 +18,8 @@ ControlScheme gameControls() {
     k.bindKey("1", A::press(controls::kAbility1));
     k.bindKey("2", A::press(controls::kAbility2));
     k.bindKey("3", A::press(controls::kAbility3));
+    k.bindKey("4", A::press(controls::kSputnik));
+    k.bindKey("Q", A::press(controls::kSputnik));
     k.bindKey("Escape", A::press(controls::kPause));
     k.bindKey("P", A::press(controls::kPause));
     k.bindKey("Return", A::press(controls::kSubmit));
@@ -27,6 +29,7 @@ ControlScheme gameControls() {
     k.bindButton("x", A::press(controls::kAbility1));
     k.bindButton("y", A::press(controls::kAbility2));
     k.bindButton("b", A::press(controls::kAbility3));
+    k.bindButton("rightshoulder", A::press(controls::kSputnik));
     k.bindButton("start", A::press(controls::kPause));
     k.bindButton("dpleft", A::steer(-1, 0));
     k.bindButton("dpright", A::steer(1, 0));

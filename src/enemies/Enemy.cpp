@@ -1,7 +1,6 @@
 #include "enemies/Enemy.h"
 
 #include "abilities/Abilities2.h"
-#include "abilities/sputnikCount.h"
 #include "bus/BusController.h"
 #include "enemies/AliveEnemyCount.h"
 #include "enemies/CheckCollision.h"
@@ -18,9 +17,10 @@
 #include "platform/render/SpriteRenderer.h"
 #include "prefs/GameMode.h"
 #include "prefs/PrefKeys.h"
-#include "progression/RankManager.h"
 #include "services/AudioManager.h"
 #include "services/PlayGamesManager.h"
+#include "services/RankManager.h"
+#include "state/EnergyCount.h"
 #include "state/PlayerController.h"
 
 namespace pb {
@@ -196,7 +196,7 @@ void Enemy::setIsDead(bool value) {
                 if (Abilities2::HealthForKilling)
                     if (SceneObject* bus = scene().findWithTag("BUS"))
                         if (auto* controller = bus->get<BusController>()) controller->Health += 50;
-                if (Abilities2::AdditionalRewardOn) sputnikCount::count += 2;
+                if (Abilities2::AdditionalRewardOn) EnergyCount::add(2);
             }
             int killed = keys::enemiesKilled.add(1);
             keys::MissionFirstValue.add(1);

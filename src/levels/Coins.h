@@ -5,11 +5,11 @@
 
 namespace pb {
 
-// The coin balance of the battle and menu screens; it plays its animation
-// when coins come in (a kill, a mission reward).
+// Shows the player's coin balance ("Coins") on its object's text, and pulses
+// when a reward comes in (the object's animator, if it has one).
 class Coins : public Component, public ICoinDisplay {
   public:
-    // Fires "PLAY" on the object's animator, when it has one.
+    void onFrame() override;
     void PlayAnimation() override;
 };
 

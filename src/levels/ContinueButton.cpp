@@ -17,8 +17,8 @@
 #include "prefs/GameMode.h"
 #include "prefs/PrefKeys.h"
 #include "progression/LocalAchievementsManager.h"
-#include "progression/RankManager.h"
 #include "services/AudioManager.h"
+#include "services/RankManager.h"
 #include "state/LeaveBattle.h"
 #include "state/PlayerController.h"
 
@@ -126,6 +126,9 @@ void ContinueButton::campaignResults() {
         setText(campaign.chestRewardTxt, "CHEST X1");
         record.chestPaid = 1;
     }
+    int n = keys::currentLevel.get();
+    if (isPassedLevel && vipChests.afterCampaignWin(n, keys::currentStarsOnLevel(n).get()))
+        record.vipChestPaid = 1;
     requestLocalAchievements();
 }
 
@@ -261,6 +264,7 @@ nlohmann::json ContinueButton::stateJson() const {
     j["stars"] = record.stars;
     j["coinsPaid"] = record.coinsPaid;
     j["chestPaid"] = record.chestPaid;
+    j["vipChestPaid"] = record.vipChestPaid;
     j["experience"] = record.experience;
     j["achievementsRequested"] = record.achievementsRequested;
     if (!record.greeting.empty()) j["greeting"] = record.greeting;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "progression/VipChestReward.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -58,12 +60,15 @@ class ContinueButton : public ResultsScreen {
         int stars = 0;  // the stars the sequence played
         int coinsPaid = 0;
         int chestPaid = 0;
+        int vipChestPaid = 0;
         int experience = 0;
         std::vector<std::string> achievementsRequested;
         std::string greeting;
         std::string continuedTo;  // the scene the continue button led to
     };
     Record record;
+    // Scene data: which wins pay a VIP chest.
+    VipChestReward vipChests;
 
     void onStart() override { FinalMenuIsStarted = false; }
     void onFrame() override;

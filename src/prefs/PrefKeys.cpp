@@ -32,6 +32,7 @@ constexpr PrefKeyInfo kList[] = {
     {"{level}PACIFIST", PrefType::String, FR::absent()},
     {"{level}HARDCORE", PrefType::String, FR::absent()},
     {"{level}COLLECTOR", PrefType::String, FR::absent()},
+    {"VipChestLevel{level}", PrefType::Int, FR::absent()},
     // per bus; a fresh installation owns bus 0 and every bus's first alteration
     {"{bus}", PrefType::String, FR::of(keys::kBought, 0)},
     {"{bus}DEFAULT", PrefType::String, FR::of(keys::kBought)},
@@ -248,6 +249,12 @@ std::optional<IntKey> PrefKeys::listedInt(std::string_view name) {
     return detail::KeyComposer::make<int>({name});
 }
 
+std::optional<StringKey> PrefKeys::listedString(std::string_view name) {
+    const PrefKeyInfo* listed = find(name);
+    if (!listed || listed->type != PrefType::String) return std::nullopt;
+    return detail::KeyComposer::make<std::string>({name});
+}
+
 template <class T>
 T PrefKey<T>::get() const {
     if constexpr (std::is_same_v<T, int>)
@@ -356,6 +363,9 @@ IntKey busRELOADTIME(int bus) {
 }
 IntKey busBLASTRADIUS(int bus) {
     return KeyComposer::make<int>({bus, "BLASTRADIUS"});
+}
+IntKey VipChestLevel(int level) {
+    return KeyComposer::make<int>({"VipChestLevel", level});
 }
 
 StringKey currentMission(int group, int slot) {

@@ -120,9 +120,11 @@ struct PrefKeys {
     // it has cleared the store).
     static void writeFirstRunValues(bool hapticsSupported);
     static std::string_view typeName(PrefType type);
-    // The key of a name that comes from data (a table names the counter it
-    // checks): nullopt unless the list holds it as an int.
+    // The key of a name that comes from data or is put together at run time
+    // (a table names the counter it checks; the shop passes "2FIRST" on):
+    // nullopt unless the list holds it as that type.
     static std::optional<IntKey> listedInt(std::string_view name);
+    static std::optional<StringKey> listedString(std::string_view name);
 };
 
 // The fixed keys: one line each, name (the stored name), type and what the
@@ -211,6 +213,8 @@ IntKey busHEALTH(int bus);
 IntKey busSPEED(int bus);
 IntKey busRELOADTIME(int bus);
 IntKey busBLASTRADIUS(int bus);
+// Per level n: the VIP chest of a three-star win has been paid (marker 1).
+IntKey VipChestLevel(int level);
 
 // The older mission board: group 1..3 (group 1 has no prefix), slot 1..3.
 StringKey currentMission(int group, int slot);

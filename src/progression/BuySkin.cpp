@@ -3,20 +3,24 @@
 #include <charconv>
 
 #include "menus/Buttons.h"
+#include "menus/MenuSupport.h"
 #include "menus/SnapScrolling.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/ClipPlayer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiParticles.h"
 #include "prefs/PrefKeys.h"
 #include "progression/UpgradeButton.h"
 #include "services/AudioManager.h"
+#include "services/PlayGamesManager.h"
+#include "services/RankManager.h"
 
 namespace pb {
 
 bool BuySkin::owned() const {
-    return keys::busBought(busInfo.busIndex).get() == keys::kBought;
+    return shop::busOwned(busInfo.busIndex);
 }
 
 void BuySkin::onStart() {
@@ -26,17 +30,20 @@ void BuySkin::onStart() {
     SceneObject* page = object().parent() ? object().parent()->parent() : nullptr;
     int index = 0;
     if (page) std::from_chars(page->name.data(), page->name.data() + page->name.size(), index);
-    if (index < 0 || index >= static_cast<int>(kBuses.size())) index = 0;
+    if (!shop::validBus(index)) index = 0;
     busInfo.busIndex = index;
-    busInfo.price = kBuses[static_cast<size_t>(index)].price;
-    if (Text* t = busInfo.nameOfTheBus.get()) t->text = kBuses[static_cast<size_t>(index)].name;
-    // Keys and scripts press the page's button by the bus it chooses.
+    busInfo.price = prices[static_cast<size_t>(index)];
+    if (Text* t = busInfo.nameOfTheBus.get())
+        t->text = std::string(shop::kBuses[static_cast<size_t>(index)].name);
+    // Keys and scripts press the page's button by the bus it is for.
     if (auto* b = object().get<Button>(); b && b->control.empty())
         b->control = "Bus" + std::to_string(index);
     auto* carousel = Content ? Content->get<SnapScrolling>() : nullptr;
+    if (carousel && static_cast<size_t>(index) < carousel->Models.size())
+        busInfo.modelOfTheBus = carousel->Models[static_cast<size_t>(index)];
     SceneObject* place = busInfo.placeToSpawnModel.get();
-    if (carousel && place && static_cast<size_t>(index) < carousel->Models.size())
-        engine().templates().spawnAsBuilt(carousel->Models[static_cast<size_t>(index)], place);
+    if (place && !busInfo.modelOfTheBus.empty())
+        engine().templates().spawnAsBuilt(busInfo.modelOfTheBus, place);
 }
 
 void BuySkin::onFrame() {
@@ -57,15 +64,39 @@ void BuySkin::setButtonType(ButtonType type) {
             image->setEnabled(true);
             if (!sprites_CHOOSE.empty()) image->setSprite(sprites_CHOOSE);
         }
-    } else if (image && !sprites_PRICECOINS.empty()) {
-        image->setSprite(sprites_PRICECOINS);
+    } else if (type == ButtonType::PRICECOINS && image) {
+        image->setEnabled(true);
+        if (!sprites_PRICECOINS.empty()) image->setSprite(sprites_PRICECOINS);
     }
 }
 
 void BuySkin::onTouchReleasedAsButton() {
     if (!Buttons::AbleToClick || UpgradeButton::currentPageIsUpgrade) return;
-    // Buying comes with the shop; an owned bus is chosen and the way leads on.
-    if (!owned()) return;
+    // A choice under way (the way to the levels or a battle) takes no second touch.
+    if (startedProcessing) return;
+    if (owned())
+        choose();
+    else
+        buy();
+}
+
+void BuySkin::buy() {
+    if (!shop::spend(busInfo.price)) return;
+    setButtonType(ButtonType::CHOOSE);
+    keys::busBought(busInfo.busIndex).set(keys::kBought);
+    int bought = keys::busesBought.add(1);
+    RankManager::AddXP(200);
+    if (SceneObject* b = upgradeButton.get())
+        if (auto* u = b->get<UpgradeButton>()) u->ActivateButton();
+    if (SceneObject* conf = menu::tagged("Conf"))
+        for (UiParticles* p : conf->getAllInChildren<UiParticles>())
+            if (p->object().name.find("Confetti") != std::string::npos) p->play();
+    AudioManager::play("BtnBuy");
+    if (bought == 5)
+        PlayGamesManager::UnlockAchievement(PlayGamesManager::AchievementID::WealtyPerson);
+}
+
+void BuySkin::choose() {
     startedProcessing = true;
     isChosen = true;
     keys::currentModel.set(busInfo.busIndex);

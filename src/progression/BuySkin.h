@@ -1,43 +1,43 @@
 #pragma once
 
 #include <array>
-#include <string_view>
+#include <string>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/SceneObject.h"
+#include "progression/ShopRules.h"
 
 namespace pb {
 
 class Text;
-class UiImage;
 
-// The button of a shop page: chooses the page's bus when it is owned and
-// leads on (to the level selection, or into a deathmatch). Its grandparent,
-// the page, is named by the bus index.
+// The button of a shop page: buys the page's bus for coins and, once it is
+// owned, chooses it as the bus the player flies and leads on (to the level
+// selection, or into a deathmatch). Its grandparent, the page, is named by
+// the bus index.
 class BuySkin : public Component {
   public:
-    enum class ButtonType { CHOOSE = 0, PRICECOINS = 1 };
+    // CHOOSE and PRICECOINS are the faces in use; the others name faces the
+    // button never takes.
+    enum class ButtonType { CHOOSE = 0, PRICECOINS = 1, CHOSEN = 2 };
     struct BusInfo {
         ObjectRef placeToSpawnModel;
         Ref<Text> nameOfTheBus;
         int price = 0;
         int busIndex = 0;
+        std::string modelOfTheBus;  // template
     };
-    // Fixed with the game: the name shown and the price of each bus.
-    struct TableRow {
-        std::string_view name;
-        int price;
-    };
-    static constexpr std::array<TableRow, 5> kBuses = {
-        TableRow{"SCHOOL", 0}, TableRow{"AIRPORT", 15000}, TableRow{"MODERN", 25000},
-        TableRow{"ICE CREAM", 35000}, TableRow{"INCREDIBLE", 50000}};
 
+    // Scene data: the price of every bus (from the data folder), the faces.
+    std::array<int, shop::kBusCount> prices{};
     std::string sprites_CHOOSE, sprites_PRICECOINS;
     ObjectRef texts_CHOOSE, texts_PRICECOINS;
     Ref<Text> priceText;
+    ObjectRef SELECTED;
+    ObjectRef upgradeButton;  // the page's upgrade button
+
     ButtonType buttonType = ButtonType::CHOOSE;
     BusInfo busInfo;
-    ObjectRef SELECTED;
     ObjectRef Content;
     bool startedProcessing = false;
     bool isChosen = false;
@@ -49,6 +49,8 @@ class BuySkin : public Component {
 
   private:
     bool owned() const;
+    void buy();
+    void choose();
 };
 
 }  // namespace pb

@@ -7,7 +7,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "prefs/PrefKeys.h"
-#include "progression/RankManager.h"
+#include "services/RankManager.h"
 
 namespace pb {
 namespace {

@@ -77,7 +77,7 @@ void AdManager::onAdsDidFinish(const std::string& placement, LocalAdService::Sho
         if (BuyChest::agreedToWatchAd) {
             for (SceneObject* root : s.roots())
                 for (BuyChest* chest : root->getAllInChildren<BuyChest>(true))
-                    if (chest->ChestName == keys::OrdinaryChestCount) {
+                    if (chest->ChestName == keys::OrdinaryChestCount.name()) {
                         Log::info("AFTER WATCHING MENU AD!!!!!!");
                         chest->AfterWatchingAd();
                     }

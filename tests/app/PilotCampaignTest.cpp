@@ -60,3 +60,28 @@ TEST(PilotCampaign, PlaysLevelOneToAWin) {
     EXPECT_EQ(game->store().getInt("unlockedLevels"), 2);
     EXPECT_EQ(log.count("LEVEL ENDED!"), 1);
 }
+
+// Level 20 (shots cost energy): the pilot buys sputniks, flies through the
+// coins they drop and wins with at least two schools standing.
+TEST(PilotCampaign, PlaysLevelTwentyOnEnergyFromSputniks) {
+    pb::Options o{};
+    o.headless = true;
+    o.autoplay = true;
+    o.seed = 1;
+    o.lang = "en";
+    o.scene = std::string("Scene");
+    o.sets.push_back({"currentLevel", 20});
+    auto game = std::make_unique<pb::Game>(o, pb::PreferenceStore::openMemory());
+    pb::Engine& engine = game->engine();
+    if (!engine.templates().has("EnemyStandart"))
+        GTEST_SKIP() << "needs the standard enemy's template";
+    ASSERT_EQ(game->store().getInt("currentLevel"), 20);
+    while (!pb::PlayerController::Won && !pb::PlayerController::Lost && engine.clock().time() < 900)
+        pb::Loop::runFixed(engine, 60);
+    ASSERT_TRUE(pb::PlayerController::Won) << "after " << engine.clock().time() << " s";
+    nlohmann::json state = game->state();
+    EXPECT_GE(state["energy"]["sputniksPlaced"].get<int>(), 2);
+    EXPECT_GE(state["energy"]["coinsCollected"].get<int>(), 20);
+    EXPECT_GT(state["energy"]["spent"].get<int>(), 30);
+    EXPECT_GE(game->store().getInt("currentStarsOnLevel20"), 2);
+}

@@ -26,7 +26,7 @@ LocalAdService& ads(TestWorld& w) {
 // A menu chest button, as the shop has one.
 pb::BuyChest& chestButton(TestWorld& w) {
     auto& chest = w.scene().create("OrdinaryChest").add<pb::BuyChest>();
-    chest.ChestName = pb::keys::OrdinaryChestCount;
+    chest.ChestName = "OrdinaryChestCount";
     return chest;
 }
 

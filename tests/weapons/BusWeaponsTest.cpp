@@ -135,11 +135,14 @@ TEST(ToyGun, GiantNextToAnEnemyKillsAtOnceAndOnEmptyGroundLateAndWide) {
     // Where nothing is within its radius (the street is solid scenery).
     late->DelayExplosion({-16, kGroundTop + 0.8f});
     EXPECT_TRUE(late->startedDelayAnimation);
+    pb::ObjectRef giantRef = *giant;
     w.step(1.9);
     EXPECT_FALSE(far.dead());
+    EXPECT_NEAR(late->explosionRadius, 0.6f, 1e-4) << "it grows only as it goes off";
     w.step(0.2);
+    // 1.6 away: only the grown radius (0.6 + 2) reaches it. The toy is gone with its blast.
     EXPECT_TRUE(far.dead());
-    EXPECT_NEAR(late->explosionRadius, 2.6f, 1e-4);
+    EXPECT_FALSE(giantRef);
 }
 
 // ---- lasers ----------------------------------------------------------------------

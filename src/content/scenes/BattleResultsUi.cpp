@@ -1,6 +1,7 @@
 #include "content/scenes/BattleResultsUi.h"
 
 #include "content/UiShapes.h"
+#include "content/scenes/ShopPages.h"
 #include "levels/ContinueButton.h"
 #include "levels/SecondChanceButton.h"
 #include "levels/StarsCounting.h"
@@ -115,6 +116,7 @@ void buildResultsScreen(Scene& s, SceneObject& canvas, std::vector<ObjectRef> sl
     SceneObject& root = UiBuilder::stretched(s, canvas, "Results").object();
     root.tag = "ContinueButton";
     auto& results = root.add<ContinueButton>();
+    results.vipChests.levels = vipChestLevels();
     results.gosToMove = std::move(slideAway);
     results.unitsPerWorldUnit = PlayerController::kCanvasUnitsPerWorldUnit;
     // Below the bottom of the screen: the controls slide out of view.

@@ -10,13 +10,17 @@
 #include "bus/FireButton.h"
 #include "bus/Player.h"
 #include "content/ContentKit.h"
+#include "content/Controls.h"
+#include "content/DeathmatchData.h"
 #include "content/Services.h"
 #include "content/Tuning.h"
 #include "content/scenes/BattleResultsUi.h"
+#include "content/scenes/DeathmatchHolder.h"
 #include "content/scenes/PauseTab.h"
+#include "content/scenes/RushScene.h"
 #include "content/templates/EffectTemplates.h"
+#include "content/templates/EnergyTemplates.h"
 #include "content/templates/SchoolTemplates.h"
-#include "levels/DeathmatchLevelController.h"
 #include "levels/LevelOrganizer.h"
 #include "levels/campaignLevelController.h"
 #include "menus/SettingsInGame.h"
@@ -184,7 +188,8 @@ Text& label(Scene& s, SceneObject& parent, const char* name, Vec2 anchor, Vec2 p
     return t;
 }
 
-void buildBattleScene(Scene& s, ContentKit& kit, SchoolKit& schoolKit, const BattleUi& ui) {
+void buildBattleScene(Scene& s, ContentKit& kit, SchoolKit& schoolKit, const BattleUi& ui,
+                      const DeathmatchData& deathmatch, const EnergyTuning& energyTuning) {
     placeServices(s);
 
     SceneObject& busHolder = s.create("BusManager");
@@ -197,6 +202,7 @@ void buildBattleScene(Scene& s, ContentKit& kit, SchoolKit& schoolKit, const Bat
         buildBackground(s, kit, "background-night")};
     buildSchools(s, schoolKit);
     buildBounds(s, kit);
+    buildSputnikPlaces(s, energyTuning);
 
     // The camera rig follows the bus; the camera under it flies the bus.
     SceneObject& rig = s.create("CameraRig");
@@ -253,7 +259,7 @@ void buildBattleScene(Scene& s, ContentKit& kit, SchoolKit& schoolKit, const Bat
     }
     rush.setActive(false);
     SceneObject& dm = s.create("DMController");
-    dm.add<DeathmatchLevelController>();
+    buildDeathmatchHolder(s, dm, deathmatch);
     dm.setActive(false);
 
     // ---- the battle UI ----
@@ -279,10 +285,18 @@ void buildBattleScene(Scene& s, ContentKit& kit, SchoolKit& schoolKit, const Bat
     fire.object().add<FireButton>();
 
     RectTransform& items = group(s, h, "TabItems");
-    for (const char* name : {"Ability1", "Ability1Cooldown", "Ability2", "Ability2Cooldown",
-                             "Ability3", "Ability3Cooldown"})
-        place(s, items.object(), ui, name);
+    // The ability buttons carry their slot digit in their names.
+    SceneObject* abilityButtons[3];
+    for (int slot = 0; slot < 3; ++slot) {
+        SceneObject& b =
+            place(s, items.object(), ui, "ItemAbility" + std::to_string(slot)).object();
+        b.add<Button>().control = std::string(slot == 0   ? controls::kAbility1
+                                              : slot == 1 ? controls::kAbility2
+                                                          : controls::kAbility3);
+        abilityButtons[slot] = &b;
+    }
     RectTransform& sputnikButton = place(s, items.object(), ui, "SputnikButton");
+    sputnikButton.object().add<Button>().control = std::string(controls::kSputnik);
 
     for (const char* name : {"BusBarBack", "BusBarFill", "BusBarFrame", "BusHeart"})
         place(s, h, ui, name);
@@ -305,6 +319,7 @@ void buildBattleScene(Scene& s, ContentKit& kit, SchoolKit& schoolKit, const Bat
     organizer.flagManager.First = place(s, track, ui, "ProgressWave1").object();
     organizer.flagManager.Middle = place(s, track, ui, "ProgressWave2").object();
     organizer.flagManager.Last = place(s, track, ui, "ProgressWave3").object();
+    buildDeathmatchHud(s, h, dm);
 
     RectTransform& energy = group(s, h, "EnergyCounter");
     {
@@ -320,6 +335,10 @@ void buildBattleScene(Scene& s, ContentKit& kit, SchoolKit& schoolKit, const Bat
         count.hAlign = Text::HAlign::Center;
         auto& counter = energy.object().add<sputnikCount>();
         counter.TEXT = &count;
+        fitEnergyCounter(s, energy.object());
+        fitSputnikButton(s, sputnikButton.object(), energy.object(), energyTuning);
+        for (int slot = 0; slot < 3; ++slot)
+            fitAbilityButton(s, *abilityButtons[slot], slot, energy.object(), energyTuning);
     }
 
     RectTransform& missions = place(s, h, ui, "MissionsButton");
@@ -377,9 +396,18 @@ void registerBattleScene(Engine& engine, const std::shared_ptr<ContentKit>& kit)
     registerEffectTemplates(engine, kit);
     registerStarPanelTemplates(engine);
     std::shared_ptr<SchoolKit> schools = registerSchoolTemplates(engine, kit);
+    std::shared_ptr<const EnergyTuning> energy = registerEnergyTemplates(engine, kit);
     auto ui = std::make_shared<const BattleUi>(loadBattleUi());
-    engine.scenes().add("Scene",
-                        [kit, schools, ui](Scene& s) { buildBattleScene(s, *kit, *schools, *ui); });
+    auto dm = std::make_shared<const DeathmatchData>(readDeathmatchData());
+    engine.scenes().add("Scene", [kit, schools, ui, dm, energy](Scene& s) {
+        buildBattleScene(s, *kit, *schools, *ui, *dm, *energy);
+    });
+    // The same battle with the rush spawner in place of the modes' controllers.
+    auto rush = std::make_shared<const RushData>(readRushData());
+    engine.scenes().add("Rush", [kit, schools, ui, dm, rush, energy](Scene& s) {
+        buildBattleScene(s, *kit, *schools, *ui, *dm, *energy);
+        addRushSpawner(s, *rush);
+    });
 }
 
 }  // namespace pb

@@ -7,6 +7,7 @@
 #include "content/Controls.h"
 #include "content/Services.h"
 #include "content/scenes/MenuWidgets.h"
+#include "content/scenes/ShopPages.h"
 #include "menus/AnimationCampaign.h"
 #include "menus/AnimationDeathmatch.h"
 #include "menus/Buttons.h"
@@ -43,10 +44,11 @@
 #include "platform/ui/UiImage.h"
 #include "prefs/PrefKeys.h"
 #include "progression/BusMenu.h"
-#include "progression/BuySkin.h"
 #include "scenery/MenuTownDrift.h"
 #include "tutorial/FilmController.h"
 #include "tutorial/IntroController.h"
+#include "weapons/Blasters.h"
+#include "weapons/BoxCheck.h"
 
 namespace pb {
 namespace {
@@ -108,6 +110,36 @@ SceneObject& buildMenuBus(Scene& s, SceneObject& camera, BusMenu*& busMenu) {
     sway->curve("", P::PositionY, {{0, 3.2f}, {1, 3.32f}, {2, 3.2f}, {3, 3.32f}, {4, 3.2f}},
                 I::Smooth);
     clips.addClip(sway);
+    // The launcher the showcase fires from, under the bus's floor.
+    SceneObject& launcher = s.create("Launcher", &swing);
+    launcher.transform().setLocalPosition({0.3f, -3.6f, 0});
+    auto& blasters = launcher.add<Blasters>();
+    blasters.grenadePrefab1 = "GRENADE";
+    blasters.grenadePrefab2 = "GRENADE Round";
+    blasters.grenadePrefabGreen = "GRENWILD";
+    blasters.Bus = &holder;
+    busMenu->blastersManager = &launcher;
+    // Three groups of enemies on the street below; the showcase blows one up.
+    SceneObject& groups = s.create("CombinationsOfEnemies", &holder);
+    static constexpr std::array<std::array<float, 3>, 3> kGroups = {
+        {{-1.6f, 0.9f, 99}, {-0.6f, 1.7f, 99}, {-2.2f, -0.2f, 1.4f}}};
+    const char* kinds[] = {"character-standart", "character-schoolboy", "character-big"};
+    for (size_t g = 0; g < kGroups.size(); ++g) {
+        SceneObject& group = s.create("Group" + std::to_string(g + 1), &groups);
+        for (size_t i = 0; i < 3; ++i) {
+            float x = kGroups[g][i];
+            if (x > 50) continue;
+            const Layout* who = Layout::shared(kinds[(g + i) % 3]);
+            if (!who) continue;
+            SceneObject& enemy = who->build(s, &group);
+            enemy.transform().setLocalPosition({x, L().number("menuBus.streetY", -5.2f), 0});
+        }
+    }
+    busMenu->CombinationsOfEnemies = &groups;
+    // The street the grenades land on (its name holds "line", as in battle).
+    SceneObject& ground = s.create("GroundlineBody");
+    ground.transform().setPosition({-2.5f, -5.6f, 0});
+    ground.add<BoxCollider>(Vec2{80, 2});
     return holder;
 }
 
@@ -410,94 +442,6 @@ void registerDemoTemplates(Engine& engine) {
     t.add("ModeDeathmatch", buildDeathmatchPanel);
 }
 
-// ---- the shop pages -------------------------------------------------------------
-
-RectTransform& shopPanel(Scene& s, const std::string& name, const std::string& title) {
-    Part p = L().part("BusPage");
-    SceneObject& root = s.create(name);
-    auto& rt = root.add<RectTransform>();
-    rt.setAnchor({0.5f, 0.5f});
-    rt.setSizeDelta(p.size);
-    RectTransform& back = UiBuilder::stretched(s, root, "Back");
-    back.object().tag = "back";
-    auto& image = back.object().add<UiImage>();
-    image.setSprite("ui/panel");
-    image.type = UiImage::Type::Sliced;
-    image.raycastTarget = false;
-    auto& clips = back.object().add<ClipPlayer>();
-    clips.playAutomatically = false;
-    clips.addClip(menuui::popClip("Chosen", 1.06f, 1, 0.35f));
-    menuui::label(s, root, "Name", title, 66, {0.5f, 1}, {0, -56}, {800, 90});
-    return rt;
-}
-
-SceneObject& buildChestPanel(Scene& s, bool vip) {
-    RectTransform& rt =
-        shopPanel(s, vip ? "VipChest" : "OrdinaryChest", vip ? "VIP CHEST" : "CHEST");
-    SceneObject& o = rt.object();
-    picture(s, o, "Chest", vip ? "ui/chest-vip" : "ui/chest-ordinary", {0.5f, 0.5f}, {0, 20},
-            {320, 260});
-    Text& stock = menuui::label(s, o, "Stock", "", 54, {0.5f, 0}, {0, 110}, {700, 80});
-    o.findChild("Stock")->add<PrefIntText>(vip ? keys::VipChestCount : keys::OrdinaryChestCount,
-                                           "IN STOCK: ");
-    (void)stock;
-    Text& hint = menuui::label(s, o, "Hint", "WON IN BATTLES", 36, {0.5f, 0}, {0, 50}, {700, 60});
-    hint.color = Color::hex("#ffe08aff");
-    return o;
-}
-
-SceneObject& buildBusPage(Scene& s) {
-    RectTransform& rt = shopPanel(s, "Page", "");
-    SceneObject& page = rt.object();
-    RectTransform& model = menuui::group(s, page, "Model", {0.5f, 0.5f}, {0, -20}, {10, 10});
-    RectTransform& buttons = UiBuilder::stretched(s, page, "Buttons");
-    Part b;
-    b.sprite = "ui/button";
-    b.anchor = b.pivot = {0.5f, 0};
-    b.position = {0, 40};
-    b.size = {440, 124};
-    RectTransform& buy = menuui::place(s, buttons.object(), b, "BuyButton");
-    SceneObject& button = buy.object();
-    button.tag = "BuyButton";
-    Text& choose =
-        menuui::label(s, button, "Choose", "CHOOSE", 62, {0.5f, 0.5f}, {0, 6}, {400, 100});
-    RectTransform& price = menuui::group(s, button, "Price", {0.5f, 0.5f}, {0, 6}, {400, 100});
-    picture(s, price.object(), "Coin", "ui/icon-coin", {0.5f, 0.5f}, {-110, 0}, {70, 70});
-    Text& priceText =
-        menuui::label(s, price.object(), "Amount", "", 58, {0.5f, 0.5f}, {40, 0}, {260, 90});
-    Text& selected = menuui::label(s, buttons.object(), "Selected", "SELECTED", 62, {0.5f, 0},
-                                   {0, 64}, {440, 100});
-    selected.color = Color::hex("#9dff7aff");
-    selected.object().setActive(false);
-    auto& skin = button.add<BuySkin>();
-    skin.sprites_CHOOSE = "ui/button";
-    skin.sprites_PRICECOINS = "ui/button-pressed";
-    skin.texts_CHOOSE = &choose.object();
-    skin.texts_PRICECOINS = &price.object();
-    skin.priceText = &priceText;
-    skin.SELECTED = &selected.object();
-    skin.busInfo.placeToSpawnModel = &model.object();
-    skin.busInfo.nameOfTheBus = page.findChild("Name")->get<Text>();
-    button.add<Button>();
-    button.add<Buttons>();
-    menuui::addPressClips(button.add<ClipPlayer>());
-    return page;
-}
-
-void registerShopTemplates(Engine& engine) {
-    auto& t = engine.templates();
-    t.add("ShopOrdinaryChest", [](Scene& s) -> SceneObject& { return buildChestPanel(s, false); });
-    t.add("ShopVipChest", [](Scene& s) -> SceneObject& { return buildChestPanel(s, true); });
-    t.add("ShopBusPage", buildBusPage);
-    for (int i = 0; i < 5; ++i)
-        t.add("MenuBusModel" + std::to_string(i), [i](Scene& s) -> SceneObject& {
-            SceneObject& holder = s.create("MenuBusModel" + std::to_string(i));
-            holder.add<RectTransform>().setSizeDelta({10, 10});
-            menuui::pictureOf(s, holder, "bus-" + std::to_string(i), "Picture", {0, -50}, 92);
-            return holder;
-        });
-}
-
 // ---- the level tiles ------------------------------------------------------------
 
 const char* newEnemyHead(int level) {
@@ -656,11 +600,12 @@ void buildMenuScene(Scene& s) {
     SceneObject* cam = s.findWithTag("MainCamera");
     BusMenu* busMenu = nullptr;
     SceneObject& bus = buildMenuBus(s, *cam, busMenu);
-    // The menu bus is touched through its box (the showcase comes with the shop).
+    // The menu bus is touched through its box.
     SceneObject& colliders = s.create("ContainerOfColliders", cam);
     SceneObject& busBox = s.create("BusBox", &colliders);
     busBox.transform().setLocalPosition(bus.transform().localPosition() + Vec3{0, 0.4f, 0});
     busBox.add<BoxCollider>(Vec2{2.4f, 1.2f});
+    busBox.add<BoxCheck>().BUS = &bus;
 
     Canvas& canvas = UiBuilder::canvas(s, "MenuUI");
     SceneObject& root = canvas.object();
@@ -735,6 +680,7 @@ void buildMenuScene(Scene& s) {
         snap.AdditionScale = L().number("shop.AdditionScale", -0.2f);
         snap.scrollRect = &view;
     }
+    buildUpgradePage(s, root);
 
     // The level tiles; they leave to the right, the way they came.
     RectTransform& levelsPage =
@@ -785,6 +731,7 @@ void buildMenuScene(Scene& s) {
     }
     Part exitPart = L().part("ExitButton");
     Button& exit = menuButton(s, root, "ExitButton", "Exit", "ExitButton");
+    exit.object().tag = "ExitButton";
     {
         auto& rt = *exit.object().get<RectTransform>();
         Vec2 shown = exitPart.position, hidden = shown + Vec2{0, exitPart.hiddenY};
@@ -812,6 +759,8 @@ void buildMenuScene(Scene& s) {
     playButton.ContainerOfColliders = &colliders;
     playButton.bus = &bus;
     playButton.busMenu = busMenu;
+
+    buildChestWindow(s, root);
 
     // Keys and the gamepad: a focus to move, press and go back with.
     SceneObject& frame = UiBuilder::stretched(s, root, "FocusFrame").object();

@@ -194,7 +194,8 @@ Button& button(Scene& s, SceneObject& parent, const Part& p, const std::string& 
 
 RectTransform& pictureOf(Scene& s, SceneObject& parent, const std::string& layoutName,
                          const std::string& name, Vec2 position, float unit,
-                         const std::vector<std::string>& skip) {
+                         const std::vector<std::string>& skip,
+                         const std::vector<std::string>& only) {
     RectTransform& holder = group(s, parent, name, {0.5f, 0.5f}, position, {10, 10});
     const Layout* layout = Layout::shared(layoutName);
     RenderSystem* render = Engine::exists() ? Engine::current().system<RenderSystem>() : nullptr;
@@ -246,9 +247,15 @@ RectTransform& pictureOf(Scene& s, SceneObject& parent, const std::string& layou
         }
         return false;
     };
+    auto kept = [&](const Layout::Part& p) {
+        if (only.empty()) return true;
+        for (const std::string& word : only)
+            if (p.name.find(word) != std::string::npos) return true;
+        return false;
+    };
     std::vector<const Layout::Part*> order;
     for (const auto& p : layout->parts())
-        if (!p.sprite.empty() && p.active && !skipped(p)) order.push_back(&p);
+        if (!p.sprite.empty() && p.active && !skipped(p) && kept(p)) order.push_back(&p);
     std::stable_sort(order.begin(), order.end(), [&](const Layout::Part* a, const Layout::Part* b) {
         int la = layerIndex(a->layer), lb = layerIndex(b->layer);
         return la != lb ? la < lb : a->order < b->order;

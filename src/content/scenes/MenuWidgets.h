@@ -68,10 +68,12 @@ std::shared_ptr<AnimationClip> popClip(const std::string& name, float from, floa
 // UI pictures of a sprite layout (data/layouts/<layout>.json), `unit` canvas
 // units per world unit, under a new group centred on `position`.
 // Parts named with any of `skip` (or under one) are left out: the damage a
-// building shows only in battle.
+// building shows only in battle. With `only`, just the parts whose own names
+// hold one of its words are drawn (a bus's launchers apart from its body).
 RectTransform& pictureOf(Scene& s, SceneObject& parent, const std::string& layout,
                          const std::string& name, Vec2 position, float unit,
-                         const std::vector<std::string>& skip = {});
+                         const std::vector<std::string>& skip = {},
+                         const std::vector<std::string>& only = {});
 
 // The far layers of a town layout slide with the camera, as in battle.
 void addTownParallax(SceneObject& town);

@@ -3,6 +3,11 @@
 #include <map>
 #include <memory>
 
+#include "abilities/Abilities0.h"
+#include "abilities/Abilities1.h"
+#include "abilities/Abilities2.h"
+#include "abilities/Abilities3.h"
+#include "abilities/Abilities4.h"
 #include "bus/BusController.h"
 #include "bus/ParachuteRopes.h"
 #include "content/ContentKit.h"
@@ -221,6 +226,24 @@ SceneObject& buildBus(Scene& scene, int index, const BusTable& table) {
     controller.busIndex = index;
     controller.MaxUpgradeLevel = table.maxUpgradeLevel;
     controller.particleOnDeath = "BusExplosion";
+    // Each bus performs its own three abilities.
+    switch (index) {
+        case 0:
+            bus.add<Abilities0>();
+            break;
+        case 1:
+            bus.add<Abilities1>();
+            break;
+        case 2:
+            bus.add<Abilities2>();
+            break;
+        case 3:
+            bus.add<Abilities3>();
+            break;
+        default:
+            bus.add<Abilities4>();
+            break;
+    }
 
     if (art) {
         if (data.weapon == BusController::Weapons::Bomb)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "RenderTestSupport.h"
@@ -112,6 +113,38 @@ TEST(RendererDrawing, DrawsSharingATextureGoOutAsOneCall) {
     r->drawImage(a, {0, 0, 4, 4});
     r->present();
     EXPECT_EQ(r->stats().drawCalls, 13) << "a blend change starts a batch";
+}
+
+}  // namespace
+
+namespace {
+
+// Shapes an animation can pass through on its way in or out: squashed to nothing, a point,
+// a corner pushed to a number that is not finite, one stretched far past the screen. SDL's
+// software renderer divides by a triangle's area, so none of these may reach it.
+TEST(RendererDrawing, DegenerateAndRunawayQuadsAreSkippedNotCrashed) {
+    auto r = Renderer::software(64, 64);
+    const uint8_t white[] = {255, 255, 255, 255};
+    pb::TextureId t = r->createTexture(1, 1, white, 0, Renderer::Filter::Linear);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const pb::RectF cases[] = {
+        {10, 10, 0, 0},
+        {10, 10, 20, 0},
+        {10, 10, 0, 20},
+        {10, 10, 1e-6f, 1e-6f},
+        {nan, 10, 20, 20},
+        {10, 10, inf, 20},
+        {-1e9f, -1e9f, 2e9f, 2e9f},
+    };
+    for (const pb::RectF& d : cases) {
+        r->beginFrame(Color::black());
+        r->drawImage(t, d);
+        r->drawImage(t, {40, 40, 8, 8});  // what else the frame holds still draws
+        pb::Image img = drawn(*r);
+        EXPECT_EQ(rgb(img, 44, 44), 0xffffffu);
+    }
+    r->destroyTexture(t);
 }
 
 }  // namespace

@@ -111,3 +111,22 @@ TEST(TextRender, AChangingNumberDrawsNoNewGlyphs) {
 }
 
 }  // namespace
+
+namespace {
+
+// Clips grow texts from nothing and shrink them away: a text at scale 0 (and one squashed on
+// one axis) is drawn as nothing, and the rest of the frame still draws.
+TEST(TextRender, ATextScaledToNothingDrawsNothingAndBreaksNothing) {
+    TextScene w;
+    auto r = Renderer::software(640, 360);
+    ASSERT_TRUE(r);
+    RectTransform& title = w.rect("Title");
+    for (Vec2 scale : {Vec2{0, 0}, Vec2{1, 0}, Vec2{0, 1}, Vec2{1e-7f, 1e-7f}}) {
+        title.setLocalScale(scale);
+        w.ui->layoutNow();
+        Image img = render(w, *r);
+        EXPECT_FALSE(img.empty());
+    }
+}
+
+}  // namespace
