@@ -82,7 +82,7 @@ void AbilitiesButton::SetButtonCollidersShop(bool on) {
         bool enable = on;
         // The empty ordinary chest can only be filled by an advert.
         if (auto* chest = o->get<BuyChest>();
-            on && chest && chest->ChestName == "OrdinaryChestCount")
+            on && chest && chest->ChestName == keys::OrdinaryChestCount.name())
             enable = keys::OrdinaryChestCount.get() > 0 || chest->isReadyToWatchAd;
         setInteractable(o, enable);
     }

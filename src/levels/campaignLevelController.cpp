@@ -244,6 +244,7 @@ void campaignLevelController::CreateEnemy(int num) {
     SceneObject* enemy = engine().templates().spawn(*name, at, euler);
     if (!enemy) return;
     if (!left) enemy->name += "Right";
+    ++spawnedByKind_[*name];
 
     LevelOrganizer* organizer = levelOrganizer.get();
     int band = organizer ? organizer->overallAmountOfEnemies * kDrawOrderBand : 0;
@@ -258,6 +259,17 @@ nlohmann::json campaignLevelController::stateJson() const {
     const LevelInfo* l = level();
     c["level"] = keys::currentLevel.get();
     c["enemiesSpawned"] = organizer ? organizer->overallAmountOfEnemies : 0;
+    c["spawnedByKind"] = spawnedByKind_;
+    // Who is still standing, by name and place, for a run that does not end.
+    nlohmann::json alive = nlohmann::json::array();
+    for (SceneObject* logic : scene().findAllWithTag("logic"))
+        if (aliveLogic(*logic)) {
+            Vec3 p = logic->transform().position();
+            alive.push_back({{"name", logic->parent() ? logic->parent()->name : logic->name},
+                             {"x", p.x},
+                             {"y", p.y}});
+        }
+    c["alive"] = alive;
     c["ordinarySpawned"] = organizer ? organizer->currentAmountOfEnemiesOrdinary : 0;
     c["ordinaryRequired"] = l ? l->requiredAmountOfEnemiesOrdinary : 0;
     c["enemiesAlive"] = aliveEnemies();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,7 @@ class campaignLevelController : public Component {
 
     std::string waveName_;
     int killedAtStart_ = 0;
+    std::map<std::string, int> spawnedByKind_;  // for the state summary
     float endedAfter_ = 0;
 };
 

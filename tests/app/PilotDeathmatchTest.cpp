@@ -5,6 +5,7 @@
 
 #include "app/Game.h"
 #include "app/Pilot.h"
+#include "bus/BusController.h"
 #include "levels/DeathmatchLevelController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -42,21 +43,29 @@ TEST(PilotDeathmatch, PassesFiveWavesAndKeepsTheRecordAndTheAchievement) {
 
     // Through six waves, watching each pause between them.
     bool sawPause = false, flewInPauses = true;
-    float worstAtPauseEnd = 0;
+    // How much further from the centre school the bus ended a pause than flying straight
+    // back at its speed would have left it (never nearer than 1.5: over the school).
+    float worstShortfall = 0;
     bool wasBetween = false;
-    float lastX = 0;
+    float lastX = 0, startX = 0, pauseSeconds = 0;
     while (pb::PlayerController::Wave < 7 && !pb::PlayerController::Lost &&
            engine.clock().time() < 600) {
         pb::Loop::runFixed(engine, 1);
         const pb::Pilot::Status& s = pilot->status();
+        pb::SceneObject* bus = engine.scene().findWithTag("BUS");
         if (s.betweenWaves) {
             sawPause = true;
             flewInPauses = flewInPauses && s.flying && !s.firing;
-            if (pb::SceneObject* bus = engine.scene().findWithTag("BUS"))
-                lastX = bus->transform().position().x;
-        } else if (wasBetween) {
-            // The pause has just ended: how far from the centre school it left the bus.
-            worstAtPauseEnd = std::max(worstAtPauseEnd, std::abs(lastX - -2.3f));
+            if (bus) lastX = bus->transform().position().x;
+            if (!wasBetween) startX = lastX, pauseSeconds = 0;
+            pauseSeconds += 1.f / 60;
+        } else if (wasBetween && bus) {
+            // The pause has just ended: the bus should have flown back about as fast as it
+            // can (three seconds do not cross the whole town from an edge).
+            float speed = bus->get<pb::BusController>()->Speed;
+            float reachable =
+                std::max(1.5f, std::abs(startX - -2.3f) - 0.75f * speed * pauseSeconds);
+            worstShortfall = std::max(worstShortfall, std::abs(lastX - -2.3f) - reachable);
         }
         wasBetween = s.betweenWaves;
     }
@@ -72,7 +81,7 @@ TEST(PilotDeathmatch, PassesFiveWavesAndKeepsTheRecordAndTheAchievement) {
     // the time the next wave began.
     EXPECT_TRUE(sawPause);
     EXPECT_TRUE(flewInPauses);
-    EXPECT_LT(worstAtPauseEnd, 1.5f);
+    EXPECT_LE(worstShortfall, 0.f);
     // The kills were the pilot's: enemies died, not only got wiped out.
     EXPECT_GT(g->store().getInt("enemiesKilled"), 10);
 }

@@ -318,8 +318,8 @@ TEST_F(DeathmatchTest, MissingKindsLogOneLineAndSpawnNothing) {
     w->frames(1);
     pb::Vec3 at{};
     w->log().clear();
-    spawner().CreateEnemy("EnemyHimichka", at, at, false);
-    EXPECT_EQ(w->log().count("NO ENEMY TEMPLATE FOR EnemyHimichka"), 1);
+    spawner().CreateEnemy("EnemyKarlson", at, at, false);
+    EXPECT_EQ(w->log().count("NO ENEMY TEMPLATE FOR EnemyKarlson"), 1);
     EXPECT_EQ(waves().EnemiesAlive, 0);
     EXPECT_EQ(spawner().overallAmountOfEnemies, 0);
 }

@@ -35,7 +35,9 @@ void buildParade(Scene& s, ContentKit& kit) {
 
     // A school to beat: the centre school's look, a wall the enemies' reach
     // meets, and no school logic behind it.
-    SceneObject& standIn = s.create("SchoolStandIn");
+    // Named and tagged as a school, so that the gunners aim at it.
+    SceneObject& standIn = s.create("Center");
+    standIn.tag = "school";
     standIn.transform().setPosition({kStandInX, kGroundY, 0});
     if (const Layout* school = Layout::shared("school-center")) {
         SceneObject& look = school->build(s, &standIn);
@@ -76,14 +78,19 @@ void buildParade(Scene& s, ContentKit& kit) {
     parade.roundSeconds = 20;
     parade.timetable = {
         E{0.0f, "EnemyStandart", false, kNever},
+        E{0.2f, "EnemyDirector", false, kNever},
         E{0.4f, "EnemyStandart", true, kNever},
+        E{1.0f, "EnemyBig", false, kNever},
+        E{1.6f, "EnemyHimichka", true, kNever},
         E{2.0f, "EnemyStandart", false, -9.5f, true, true, true},
         E{3.0f, "EnemyStandart", true, 5.2f, false, true, false},
+        E{3.5f, "EnemyFizik", false, kNever},
         E{4.0f, "SchoolBoy", false, -8.5f},
         E{5.0f, "SchoolBoyFat", true, kNever},
         E{6.5f, "EnemyStandart", false, -10.5f, true, true, false},
         E{7.0f, "SchoolBoy", true, kNever},
         E{8.0f, "EnemyStandart", true, 6.8f, true, true, true},
+        E{8.5f, "EnemyBig", true, kNever},
         E{9.5f, "EnemyStandart", false, kNever},
         E{11.0f, "SchoolBoyFat", false, kNever},
         E{12.0f, "SchoolBoy", true, 4.0f},

@@ -33,14 +33,6 @@ const SqliteFileKind kKind{"game service database", kSchema};
 
 constexpr const char* kInMemory = "achievements and scores are kept in memory for this run only";
 
-struct Statement {
-    sqlite3_stmt* st = nullptr;
-    Statement() = default;
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    ~Statement() { sqlite3_finalize(st); }
-};
-
 // Best first; equal scores keep the order they were reached in.
 bool betterScore(const LocalGameService::Score& a, const LocalGameService::Score& b) {
     return a.value != b.value ? a.value > b.value : a.serial < b.serial;

@@ -25,14 +25,6 @@ const SqliteFileKind kKind{"preference store", kSchema};
 
 constexpr const char* kInMemory = "progress is kept in memory for this run only";
 
-struct Statement {
-    sqlite3_stmt* st = nullptr;
-    Statement() = default;
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    ~Statement() { sqlite3_finalize(st); }
-};
-
 // A stored value in the type its row names, if it converts to it exactly.
 std::optional<PreferenceStore::Value> decode(sqlite3_stmt* st, int typeCol, int valueCol) {
     auto type = int64Column(st, typeCol);

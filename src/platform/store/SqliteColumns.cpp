@@ -6,6 +6,10 @@
 #include <cmath>
 
 namespace pb {
+
+Statement::~Statement() {
+    sqlite3_finalize(st);
+}
 namespace {
 
 std::string_view rawText(sqlite3_stmt* st, int col) {

@@ -8,6 +8,16 @@ struct sqlite3_stmt;
 
 namespace pb {
 
+// A prepared statement that is finalised when it goes out of scope, so an early return
+// never leaks one.
+struct Statement {
+    sqlite3_stmt* st = nullptr;
+    Statement() = default;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+};
+
 // Reading the columns of a file the game did not necessarily write itself: a
 // value is taken only in the type asked for, or when it converts to it exactly
 // (the text "222" is the integer 222; the blob, NULL or 2^40 asked for as an

@@ -35,14 +35,6 @@ struct Inspection {
     std::string detail;
 };
 
-struct Statement {
-    sqlite3_stmt* st = nullptr;
-    Statement() = default;
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    ~Statement() { sqlite3_finalize(st); }
-};
-
 // One line of text, whatever SQLite's check put in it.
 std::string oneLine(std::string text) {
     std::replace(text.begin(), text.end(), '\n', ' ');

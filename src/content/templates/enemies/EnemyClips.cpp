@@ -168,12 +168,17 @@ std::string skeletonName(const std::string& layoutName) {
     return layoutName;
 }
 
+ClipRef enemyClip(const Rig& rig, const EnemyTuning& tuning, const std::string& clip,
+                  const std::string& name, float seconds, bool loop) {
+    return keyedClip(rig, tuning.clip(clip), name.c_str(), seconds, loop);
+}
+
 ControllerRef enemyAnimations(const Rig& rig, const EnemyTuning& tuning,
                               const EnemyTuning::Kind& kind, const EnemyTuning::Animations& set) {
     EnemyTuning::Gait gait = kind.gait;
     gait.weaponInLeft = set.weaponInLeft;
     auto c = std::make_shared<AnimatorController>();
-    c->boolean("damage").trigger("win").trigger("explode");
+    c->boolean("damage").trigger("win").trigger("explode").trigger("test");
     c->state("walk", walkClip(rig, gait));
     c->state("hit", keyedClip(rig, tuning.clip(set.hit), "hit", set.hitSeconds, true));
     c->state("win", keyedClip(rig, tuning.clip(set.win), "win", set.winSeconds, true));
@@ -183,6 +188,14 @@ ControllerRef enemyAnimations(const Rig& rig, const EnemyTuning& tuning,
     c->transition("hit", "walk").when("damage", false);
     c->fromAnyState("win").whenTrigger("win");
     c->fromAnyState("explode").whenTrigger("explode");
+    // The thrown attack of the kinds that hit from afar starts the hit over.
+    c->fromAnyState("hit").whenTrigger("test");
+    if (!set.start.empty()) {
+        c->trigger("start");
+        c->state("start", keyedClip(rig, tuning.clip(set.start), "start", set.startSeconds, false));
+        c->fromAnyState("start").whenTrigger("start");
+        c->transition("start", "walk").afterExitTime(1);
+    }
     return c;
 }
 

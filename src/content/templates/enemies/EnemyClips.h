@@ -35,4 +35,9 @@ std::string skeletonName(const std::string& layoutName);
 ControllerRef enemyAnimations(const Rig& rig, const EnemyTuning& tuning,
                               const EnemyTuning::Kind& kind, const EnemyTuning::Animations& set);
 
+// One keyed clip of the data (by name in "clips") on a kind's rig, for the
+// kinds that play clips of their own besides the animator's.
+ClipRef enemyClip(const Rig& rig, const EnemyTuning& tuning, const std::string& clip,
+                  const std::string& name, float seconds, bool loop);
+
 }  // namespace pb

@@ -49,17 +49,30 @@ void addCollider(SceneObject& part, const EnemyTuning::PartShape& shape, bool tr
 EnemyKit::EnemyKit(std::shared_ptr<ContentKit> content)
     : content_(std::move(content)), tuning_(EnemyTuning::read()) {}
 
-const std::vector<ControllerRef>& EnemyKit::animations(const std::string& kind) {
-    if (auto it = animations_.find(kind); it != animations_.end()) return it->second;
-    const EnemyTuning::Kind& k = tuning_.kind(kind);
+const Rig& EnemyKit::rig(const std::string& kind) {
     auto rig = rigs_.find(kind);
     if (rig == rigs_.end()) {
+        const EnemyTuning::Kind& k = tuning_.kind(kind);
         const Layout* layout = k.layout.empty() ? nullptr : Layout::shared(k.layout);
         rig = rigs_.emplace(kind, layout ? Rig::of(*layout) : Rig{}).first;
     }
+    return rig->second;
+}
+
+ClipRef EnemyKit::clip(const std::string& kind, const std::string& clip, float seconds, bool loop) {
+    std::string key = kind + "/" + clip;
+    if (auto it = clips_.find(key); it != clips_.end()) return it->second;
+    return clips_.emplace(key, enemyClip(rig(kind), tuning_, clip, clip, seconds, loop))
+        .first->second;
+}
+
+const std::vector<ControllerRef>& EnemyKit::animations(const std::string& kind) {
+    if (auto it = animations_.find(kind); it != animations_.end()) return it->second;
+    const EnemyTuning::Kind& k = tuning_.kind(kind);
+    const Rig& r = rig(kind);
     std::vector<ControllerRef> made;
     for (const EnemyTuning::Animations& set : k.animations)
-        made.push_back(enemyAnimations(rig->second, tuning_, k, set));
+        made.push_back(enemyAnimations(r, tuning_, k, set));
     return animations_.emplace(kind, std::move(made)).first->second;
 }
 
@@ -72,7 +85,8 @@ SceneObject& buildHitShake(Scene& s) {
 }
 
 BuiltEnemy buildEnemy(Scene& s, EnemyKit& kit, const std::string& kind,
-                      const std::function<Enemy&(SceneObject& logic)>& attach) {
+                      const std::function<Enemy&(SceneObject& logic)>& attach,
+                      const PartsMaker& makeParts) {
     const std::vector<ControllerRef>& animations = kit.animations(kind);
     const EnemyTuning& all = kit.tuning();
     const EnemyTuning::Kind& t = all.kind(kind);
@@ -80,6 +94,7 @@ BuiltEnemy buildEnemy(Scene& s, EnemyKit& kit, const std::string& kind,
     BuiltEnemy e;
     e.kind = &t;
     e.animations = &animations;
+    e.kit = &kit;
     SceneObject& root = s.create(kind);
     root.tag = "Enemy";
     root.setLayer(content.layer("ENEMY"));
@@ -112,7 +127,7 @@ BuiltEnemy buildEnemy(Scene& s, EnemyKit& kit, const std::string& kind,
     e.logic = &logic;
 
     const Layout* layout = t.layout.empty() ? nullptr : Layout::shared(t.layout);
-    auto& parts = root.add<PartsOfEnemy>();
+    auto& parts = makeParts ? makeParts(root) : root.add<PartsOfEnemy>();
     e.parts = &parts;
     parts.logicObject = &logic;
     parts.secondsToDisappear = t.secondsToDisappear;

@@ -64,6 +64,8 @@ EnemyTuning::Animations animationsOf(const Tuning& t) {
     a.winSeconds = t.number("winSeconds", a.winSeconds, kClipSeconds);
     a.explode = t.text("explode", a.explode);
     a.explodeSeconds = t.number("explodeSeconds", a.explodeSeconds, kClipSeconds);
+    a.start = t.text("start", a.start);
+    a.startSeconds = t.number("startSeconds", a.startSeconds, kClipSeconds);
     return a;
 }
 

@@ -49,6 +49,9 @@ struct EnemyTuning {
         bool weaponInLeft = false;
         std::string hit = "kick", win = "cheer", explode = "swell";
         float hitSeconds = 1.1f, winSeconds = 0.5f, explodeSeconds = 0.5f;
+        // Optional: how the kind comes out of a portal ("start"), then walks.
+        std::string start;
+        float startSeconds = 1;
     };
     // A track of a keyed clip: which part, which property, and keys over a
     // phase from 0 to 1.
