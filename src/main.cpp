@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildVersion.h"  // made by the build: the project's version and git commit
 #include "app/CommandLine.h"
 #include "app/Game.h"
 
@@ -15,6 +16,13 @@ int main(int argc, char** argv) {
     const pb::Options& o = parsed.options;
     if (o.command == pb::Options::Command::Help) {
         std::fputs(pb::usageText().c_str(), stdout);
+        return 0;
+    }
+    if (o.command == pb::Options::Command::Version) {
+        if (*PARABUS_GIT_COMMIT)
+            std::printf("parabus %s (git %s)\n", PARABUS_VERSION, PARABUS_GIT_COMMIT);
+        else
+            std::printf("parabus %s\n", PARABUS_VERSION);
         return 0;
     }
     if (o.command == pb::Options::Command::PrefsDump) {

@@ -217,6 +217,7 @@ Options:
   --mute                  no sound in windowed play
   --physics-debug         draw colliders and joints
   --help                  show this text
+  --version               print the version and exit
 A headless run without --frames or --seconds runs 10 seconds. Texts must be UTF-8; the
 files to read must exist and the files to write must have a folder that takes them. A bad
 argument prints one line and exits with status 2.
@@ -250,6 +251,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         }
         if (a == "--help" || a == "-h") {
             o.command = Options::Command::Help;
+        } else if (a == "--version") {
+            o.command = Options::Command::Version;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames") {

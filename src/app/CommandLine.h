@@ -11,7 +11,7 @@ namespace pb {
 
 // Everything the command line can say, parsed and checked.
 struct Options {
-    enum class Command { Play, PrefsDump, Help };
+    enum class Command { Play, PrefsDump, Help, Version };
     struct Set {
         std::string key;
         PreferenceStore::Value value;

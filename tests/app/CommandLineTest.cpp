@@ -34,6 +34,7 @@ TEST(CommandLine, GoodArgumentsAreUnderstood) {
     auto dump = parseCommandLine({"prefs", "dump", "--data-dir", "/tmp/x"});
     EXPECT_EQ(dump.options.command, pb::Options::Command::PrefsDump);
     EXPECT_EQ(dump.options.dataDir, "/tmp/x");
+    EXPECT_EQ(parseCommandLine({"--version"}).options.command, pb::Options::Command::Version);
 }
 
 TEST(CommandLine, BadArgumentsGiveAClearMessage) {
@@ -57,6 +58,8 @@ TEST(CommandLine, BadArgumentsGiveAClearMessage) {
              {{"--fly"}, "unknown option '--fly'"},
              {{"prefs", "show"}, "unknown prefs command"},
              {{"prefs", "dump", "--headless"}, "only --data-dir"},
+             {{"prefs", "dump", "--version"}, "only --data-dir"},
+             {{"--version", "--fly"}, "unknown option '--fly'"},
          }) {
         auto r = parseCommandLine(c.args);
         EXPECT_NE(r.error.find(c.mentions), std::string::npos) << c.args[0] << ": " << r.error;

@@ -13,6 +13,16 @@
 
 #include "platform/engine/Log.h"
 
+// The build passes its install layouts; these are the usual ones.
+#ifndef PARABUS_INSTALLED_BIN
+#define PARABUS_INSTALLED_BIN "bin"
+#define PARABUS_INSTALLED_BIN_ASSETS "../share/parabus"
+#endif
+#ifndef PARABUS_INSTALLED_GAMES
+#define PARABUS_INSTALLED_GAMES "games"
+#define PARABUS_INSTALLED_GAMES_ASSETS "../share/parabus"
+#endif
+
 namespace pb {
 
 namespace {
@@ -39,10 +49,37 @@ std::string search() {
         Log::error("The asset folder cannot be found: the program's own folder is unknown");
         return {};
     }
-    fs::path at(base);
+    std::string dir(base);
     SDL_free(base);
-    at = at.lexically_normal();
+    return findAssetDir(dir);
+}
+
+// One spelling per asset, so that "data//x.json" and "data/x.json" meet.
+std::string key(std::string_view relative) {
+    return fs::path(relative).lexically_normal().generic_string();
+}
+
+}  // namespace
+
+std::span<const InstalledLayout> installedLayouts() {
+    static constexpr InstalledLayout layouts[] = {
+        {PARABUS_INSTALLED_BIN, PARABUS_INSTALLED_BIN_ASSETS},
+        {PARABUS_INSTALLED_GAMES, PARABUS_INSTALLED_GAMES_ASSETS},
+    };
+    return layouts;
+}
+
+std::string findAssetDir(const std::string& programDir) {
+    fs::path at = fs::path(programDir).lexically_normal();
     if (at.has_filename() == false) at = at.parent_path();  // drop the trailing separator
+    for (const InstalledLayout& layout : installedLayouts()) {
+        if (at.filename() != layout.programFolder) continue;
+        fs::path installed = (at / layout.assets).lexically_normal();
+        if (hasMarker(installed)) return installed.string();
+        Log::error("The asset folder cannot be found (no " + installed.string() +
+                   "/.parabus-assets: the installation is incomplete; set PARABUS_ASSETS)");
+        return {};
+    }
     for (int up = 0; up <= 3; ++up) {
         if (hasMarker(at / "assets")) return (at / "assets").string();
         if (!at.has_parent_path() || at.parent_path() == at) break;
@@ -53,13 +90,6 @@ std::string search() {
         "program or above it; set PARABUS_ASSETS)");
     return {};
 }
-
-// One spelling per asset, so that "data//x.json" and "data/x.json" meet.
-std::string key(std::string_view relative) {
-    return fs::path(relative).lexically_normal().generic_string();
-}
-
-}  // namespace
 
 const std::string& assetDir() {
     if (!g_dir) g_dir = search();

@@ -2,16 +2,16 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace pb {
 
-// Where the game's baked assets are: a folder named "assets" holding the
-// marker file ".parabus-assets", next to the executable or up to three folders
-// above it (the game sits in <build>/, tests in <build>/tests/). The variable
-// PARABUS_ASSETS names the folder instead. Empty when none is found (logged
-// once).
+// Where the game's baked assets are: a folder holding the marker file
+// ".parabus-assets". The variable PARABUS_ASSETS names the folder outright;
+// otherwise it is looked for from the program's own folder (see
+// findAssetDir). Empty when none is found (logged once).
 const std::string& assetDir();
 // A file under the asset folder: assetPath("art/ui/button.png").
 std::string assetPath(std::string_view relative);
@@ -40,5 +40,23 @@ void clearAssetOverlays();
 // Moves whenever what readAsset serves may have changed (an overlay set or
 // cleared, the folder searched again): keepers of parsed assets compare it.
 uint64_t assetGeneration();
+
+// The asset folder of a program that lives in `programDir`, or empty (with
+// one error line). An installed program (one in a folder named like an
+// installation's program folder: "bin", or "games" as the Debian package
+// has it) has its assets where the installation put them, "../share/parabus"
+// from its folder, and looks nowhere else: a copy from the build folder must
+// never be picked up by accident. Any other program is in a build folder:
+// its assets are "assets" next to it or up to three folders above it (the
+// game sits in <build>/, the tests below it).
+std::string findAssetDir(const std::string& programDir);
+
+// The installations' layouts, as the build set them: the name of the folder
+// an installed program sits in, and its assets' folder relative to it.
+struct InstalledLayout {
+    std::string_view programFolder;
+    std::string_view assets;
+};
+std::span<const InstalledLayout> installedLayouts();
 
 }  // namespace pb
