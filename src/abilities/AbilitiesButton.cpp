@@ -7,9 +7,9 @@
 #include "menus/SettingsInGame.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/ClipPlayer.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "prefs/PrefKeys.h"
 #include "progression/BuyChest.h"
 #include "progression/UpgradeButton.h"
 
@@ -82,8 +82,8 @@ void AbilitiesButton::SetButtonCollidersShop(bool on) {
         bool enable = on;
         // The empty ordinary chest can only be filled by an advert.
         if (auto* chest = o->get<BuyChest>();
-            on && chest && chest->ChestName == "OrdinaryChestCount")
-            enable = Prefs::getInt("OrdinaryChestCount") > 0 || chest->isReadyToWatchAd;
+            on && chest && chest->ChestName == keys::OrdinaryChestCount.name())
+            enable = keys::OrdinaryChestCount.get() > 0 || chest->isReadyToWatchAd;
         setInteractable(o, enable);
     }
     for (SceneObject* o : s.findAllWithTag("UpgradeButton"))

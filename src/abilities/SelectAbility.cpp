@@ -11,20 +11,17 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/render/ClipPlayer.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "prefs/GameMode.h"
+#include "prefs/PrefKeys.h"
 #include "services/AudioManager.h"
 #include "state/PlayerController.h"
-#include "tutorial/TutorialSputnik.h"
+#include "state/SputnikLesson.h"
 
 namespace pb {
 namespace {
-
-bool isDeathmatch() {
-    return Prefs::getString("currentMode") == "Deathmatch";
-}
 
 // The slot digit of a button's name, tested in this order; -1 for none.
 int slotDigit(const std::string& name) {
@@ -53,7 +50,7 @@ int SelectAbility::priceFor(const std::string& buttonName, int bus) {
 void SelectAbility::onStart() {
     curImage = object().get<UiImage>();
     TimesAbilityActivated = 0;
-    int bus = Prefs::getInt("currentModel");
+    int bus = keys::currentModel.get();
     for (size_t i = 0; i < sprites.size(); ++i)
         if (SceneObject* icon = sprites[i].get()) icon->setActive(static_cast<int>(i) == bus);
     price = priceFor(object().name, bus);
@@ -61,7 +58,7 @@ void SelectAbility::onStart() {
     SceneObject* b = scene().findWithTag("BUS");
     if (b) busController = b->get<BusController>();
     if (!b) Log::error("BUS WAS NOT FOUND!");
-    if (isDeathmatch())
+    if (GameMode::isDeathmatch())
         if (Text* t = _price.get()) t->object().setActive(false);
 }
 
@@ -72,7 +69,7 @@ void SelectAbility::onFrame() {
     }
     if (UiImage* fill = fillImage.get())
         fill->fillAmount = cooldownTime > 0 ? std::max(0.f, cooldown) / cooldownTime : 0;
-    bool deathmatch = isDeathmatch();
+    bool deathmatch = GameMode::isDeathmatch();
     if (!deathmatch)
         if (Text* t = _price.get())
             t->setText(price == 0 ? std::string(" ") : std::to_string(price));
@@ -96,17 +93,17 @@ bool SelectAbility::ready() const {
     BusController* bus = busController.get();
     return pressable() && allowedToChoose && bus && bus->object().activeInHierarchy() &&
            !PlayerController::Lost && !PlayerController::Won && !SettingsInGame::GameIsFreezed &&
-           (isDeathmatch() || sputnikCount::count >= price);
+           (GameMode::isDeathmatch() || sputnikCount::count >= price);
 }
 
 void SelectAbility::onPointerDown(const Pointer&) {
     if (!pressable()) return;
-    if (Prefs::getString("currentMode") == "Campaign" && Prefs::getInt("currentLevel") == 2 &&
-        !Prefs::hasKey("showedIntroSputnik2")) {
+    if (GameMode::isCampaign() && keys::currentLevel.get() == 2 &&
+        !keys::showedIntroSputnik2.exists()) {
         // Before the lesson only the lesson's own press of the "0" button counts.
-        if (object().name.find('0') != std::string::npos && TutorialSputnik::waitsForAbility()) {
+        if (object().name.find('0') != std::string::npos && SputnikLesson::waitsForAbility()) {
             activate();
-            TutorialSputnik::instance->IfPressedAbility();
+            SputnikLesson::running->IfPressedAbility();
         }
         return;
     }
@@ -114,7 +111,7 @@ void SelectAbility::onPointerDown(const Pointer&) {
     if (!allowedToChoose || !bus || !bus->object().activeInHierarchy() || PlayerController::Lost ||
         PlayerController::Won || SettingsInGame::GameIsFreezed)
         return;
-    if (isDeathmatch() || sputnikCount::count >= price) {
+    if (GameMode::isDeathmatch() || sputnikCount::count >= price) {
         activate();
     } else if (ClipPlayer* clips = countOfSputnik.get()) {
         clips->play();

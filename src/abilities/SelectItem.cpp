@@ -11,24 +11,21 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/render/ClipPlayer.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "prefs/GameMode.h"
+#include "prefs/PrefKeys.h"
 #include "services/AudioManager.h"
-#include "tutorial/TutorialSputnik.h"
+#include "state/SputnikLesson.h"
 
 namespace pb {
 namespace {
 
-bool isCampaign() {
-    return Prefs::getString("currentMode") == "Campaign";
-}
-
 // Level 2 before its lesson has been shown.
 bool beforeTheLesson() {
-    return isCampaign() && Prefs::getInt("currentLevel") == 2 &&
-           !Prefs::hasKey("showedIntroSputnik2");
+    return GameMode::isCampaign() && keys::currentLevel.get() == 2 &&
+           !keys::showedIntroSputnik2.exists();
 }
 
 }  // namespace
@@ -92,17 +89,17 @@ void SelectItem::onPointerDown(const Pointer&) {
     if (!pressable()) return;
     if (beforeTheLesson()) {
         // The lesson places its sputnik where its camera will look.
-        if (TutorialSputnik::waitsForSputnik()) {
+        if (SputnikLesson::waitsForSputnik()) {
             chooseThePlace(2);
-            TutorialSputnik::instance->IfPressedSputnik();
+            SputnikLesson::running->IfPressedSputnik();
         }
         return;
     }
-    int level = Prefs::getInt("currentLevel");
-    if (isCampaign() && (level == 2 || level == 3) && TutorialSputnik::waitsForSputnik()) {
+    int level = keys::currentLevel.get();
+    if (GameMode::isCampaign() && (level == 2 || level == 3) && SputnikLesson::waitsForSputnik()) {
         // The prompt's sputnik is the player's first: no price, no cooldown.
         chooseThePlace();
-        TutorialSputnik::instance->IfPressedSputnik3();
+        SputnikLesson::running->IfPressedSputnik3();
         return;
     }
     if (isFull || !allowedToSet || SettingsInGame::GameIsFreezed) return;

@@ -6,27 +6,17 @@
 #include "platform/engine/Scene.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Particles.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Text.h"
+#include "prefs/GameMode.h"
+#include "prefs/PrefKeys.h"
 
 namespace pb {
 
 void sputnikCount::onCreate() {
     cooldown = kTrickleSeconds;
-    bool deathmatch = Prefs::getString("currentMode") == "Deathmatch";
     // The first level and deathmatch play without counting energy.
-    count = (deathmatch || Prefs::getInt("currentLevel") == 1) ? 10000 : 5;
+    count = (GameMode::isDeathmatch() || keys::currentLevel.get() == 1) ? 10000 : 5;
     spent = gained = 0;
-}
-
-void sputnikCount::spend(int amount) {
-    count -= amount;
-    spent += amount;
-}
-
-void sputnikCount::add(int amount) {
-    count += amount;
-    gained += amount;
 }
 
 void sputnikCount::flashCounter(Scene& scene) {

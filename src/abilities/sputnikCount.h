@@ -2,6 +2,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/SceneObject.h"
+#include "state/EnergyCount.h"
 
 namespace pb {
 
@@ -11,24 +12,15 @@ class Text;
 // The energy counter of a battle: shows the count that pays for abilities,
 // sputniks and, from level 15 on, every shot, and trickles in one unit every
 // 10 seconds while the count is low.
-class sputnikCount : public Component {
+class sputnikCount : public Component, public EnergyCount {
   public:
-    static inline int count = 0;
-    // What the battle has paid with energy and what it has been given (coins,
-    // the trickle, rewards), for the battle's summary.
-    static inline int spent = 0;
-    static inline int gained = 0;
+    // count, spent, gained, spend() and add() come from EnergyCount.
 
     Ref<Text> TEXT;
     float cooldown = 10;
 
     void onCreate() override;
     void onFrame() override;
-
-    // Every payment and every gift goes through these, so that the summary
-    // adds up.
-    static void spend(int amount);
-    static void add(int amount);
 
     // The counter of the scene, if it has one, flashes.
     static void flashCounter(Scene& scene);

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "abilities/EnergyState.h"
+#include "app/BattleState.h"
 #include "app/Pilot.h"
 #include "content/AdSettings.h"
 #include "content/Content.h"
@@ -32,9 +33,9 @@
 #include "platform/services/LocalGameService.h"
 #include "platform/store/StoreSystem.h"
 #include "platform/ui/UISystem.h"
+#include "prefs/PrefKeys.h"
 #include "progression/ShopRules.h"
 #include "services/PlayGamesManager.h"
-#include "state/BattleState.h"
 #include "state/FirstRun.h"
 #include "state/PlayerController.h"
 
@@ -86,7 +87,7 @@ Game::Game(Options options, std::unique_ptr<PreferenceStore> store)
     applySets();
     store_->commit();
     // The vibration switch as stored; the settings window changes it later.
-    Haptics::setEnabled(Prefs::getString("Vibration") == "ON");
+    Haptics::setEnabled(keys::Vibration.get() == keys::kOn);
 
     std::string start = options_.scene.empty() ? defaultSceneName() : options_.scene;
     // Every load that starts a battle begins with whole schools (a battle
@@ -259,17 +260,26 @@ nlohmann::json Game::prefsJson(const PreferenceStore& store) {
     nlohmann::json prefs = nlohmann::json::object();
     for (const auto& e : store.entries()) {
         nlohmann::json v;
+        PrefType type = PrefType::Int;
         switch (e.type()) {
             case PreferenceStore::Type::Int:
                 v = {{"type", "int"}, {"value", std::get<int>(e.value)}};
                 break;
             case PreferenceStore::Type::Float:
+                type = PrefType::Float;
                 v = {{"type", "float"}, {"value", std::get<float>(e.value)}};
                 break;
             case PreferenceStore::Type::String:
+                type = PrefType::String;
                 v = {{"type", "string"}, {"value", validText(std::get<std::string>(e.value))}};
                 break;
         }
+        // A key the game does not know, or holds as another type, is never
+        // read back as it is: say so beside its value.
+        if (const PrefKeyInfo* listed = PrefKeys::find(e.key); !listed)
+            v["unknown"] = true;
+        else if (listed->type != type)
+            v["listedType"] = PrefKeys::typeName(listed->type);
         prefs[validText(e.key)] = std::move(v);
     }
     return prefs;

@@ -3,40 +3,25 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "abilities/sputnikCount.h"
 #include "bus/FireButton.h"
-#include "enemies/Enemy.h"
-#include "levels/SecondChanceButton.h"
+#include "bus/IBusWeapon.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/NumberText.h"
 #include "platform/engine/Random.h"
 #include "platform/render/Animator.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "prefs/GameMode.h"
+#include "prefs/PrefKeys.h"
 #include "services/AudioManager.h"
 #include "state/CameraFollow.h"
+#include "state/EnergyCount.h"
+#include "state/IBattleEnemy.h"
 #include "state/PlayerController.h"
-#include "weapons/Blasters.h"
-#include "weapons/Bomb.h"
-#include "weapons/Dynamite.h"
-#include "weapons/Laser.h"
-#include "weapons/ToyGun.h"
+#include "state/SecondChance.h"
 
 namespace pb {
-namespace {
-
-bool isCampaign() {
-    return Prefs::getString("currentMode") == "Campaign";
-}
-
-template <class T>
-T* weaponOn(const ObjectRef& holder) {
-    return holder ? holder->get<T>() : nullptr;
-}
-
-}  // namespace
 
 void BusController::onCreate() {
     agreedToWatchAd = false;
@@ -58,17 +43,16 @@ void BusController::onCreate() {
 
     // The bus actually placed, which is not always the chosen one (the
     // sputnik lesson of level 2 is flown in bus 0).
-    MaxHealth = Health = healthFor(MinHealth, upgradeLevel("HEALTH"));
-    Speed = speedFor(MinSpeed, upgradeLevel("SPEED"));
-    ShootDelay = shootDelayFor(MinShootDelay, upgradeLevel("RELOADTIME"));
-    BlastRadius = blastRadiusFor(upgradeLevel("BLASTRADIUS"));
+    MaxHealth = Health = healthFor(MinHealth, upgradeLevel(keys::busHEALTH(busIndex)));
+    Speed = speedFor(MinSpeed, upgradeLevel(keys::busSPEED(busIndex)));
+    ShootDelay = shootDelayFor(MinShootDelay, upgradeLevel(keys::busRELOADTIME(busIndex)));
+    BlastRadius = blastRadiusFor(upgradeLevel(keys::busBLASTRADIUS(busIndex)));
 }
 
-int BusController::upgradeLevel(const std::string& parameter) const {
+int BusController::upgradeLevel(const IntKey& parameter) const {
     // A damaged or hand-edited store must not give a bus beyond the top
     // level: past it the reload would turn negative.
-    return std::clamp(Prefs::getInt(std::to_string(busIndex) + parameter), 0,
-                      std::max(0, MaxUpgradeLevel));
+    return std::clamp(parameter.get(), 0, std::max(0, MaxUpgradeLevel));
 }
 
 Animator* BusController::charactersAnimator() const {
@@ -81,8 +65,8 @@ void BusController::showHealth() {
 }
 
 bool BusController::ammunitionAllows() {
-    if (Prefs::getString("currentMode") == "Deathmatch") return true;
-    return Prefs::getInt("currentLevel") < 15 || sputnikCount::count >= 1;
+    if (GameMode::isDeathmatch()) return true;
+    return keys::currentLevel.get() < 15 || EnergyCount::count >= 1;
 }
 
 void BusController::onFrame() {
@@ -92,23 +76,24 @@ void BusController::onFrame() {
 }
 
 void BusController::shoot() {
+    // The alteration is stored per bus, and the bus index is not the weapon's.
     struct Shot {
-        const char* alterationKey;
+        int bus;
         const char* trigger;
     };
     static constexpr Shot kShots[] = {
-        {"0currentAlteration", "IsFiringBomb"},      // Bomb
-        {"2currentAlteration", "IsFiringLasers"},    // Lasers
-        {"1currentAlteration", "IsFiringToygun"},    // ToyGun
-        {"3currentAlteration", "IsFiringBomb"},      // Dynamite
-        {"4currentAlteration", "IsFiringBlasters"},  // Blasters
+        {0, "IsFiringBomb"},      // Bomb
+        {2, "IsFiringLasers"},    // Lasers
+        {1, "IsFiringToygun"},    // ToyGun
+        {3, "IsFiringBomb"},      // Dynamite
+        {4, "IsFiringBlasters"},  // Blasters
     };
     const Shot& shot = kShots[static_cast<int>(CurrentWeapon)];
-    int alteration = Prefs::getInt(shot.alterationKey);
+    int alteration = keys::currentAlteration(shot.bus).get();
     bool longLaser = CurrentWeapon == Weapons::Lasers && alteration == 1;
     // The count never goes below 0: a shot it cannot pay for is not fired.
     int cost = energyCost(longLaser);
-    if (cost > 0 && sputnikCount::count < cost) return;
+    if (cost > 0 && EnergyCount::count < cost) return;
 
     if (Animator* a = charactersAnimator())
         a->setTrigger(longLaser ? "IsFiringLasersLong" : shot.trigger);
@@ -131,7 +116,7 @@ void BusController::shoot() {
 
     if (longLaser) {
         cooldown = ShootDelay + 2;
-        sputnikCount::spend(cost);
+        EnergyCount::spend(cost);
         return;
     }
     CompleteActionsAfterFiring();
@@ -139,64 +124,33 @@ void BusController::shoot() {
 
 int BusController::energyCost(bool longLaser) {
     // The long laser always costs one; every other shot from level 15 on.
-    return longLaser || Prefs::getInt("currentLevel") > 14 ? 1 : 0;
+    return longLaser || keys::currentLevel.get() > 14 ? 1 : 0;
 }
 
 void BusController::fireWeapon(int alteration) {
-    // Alterations beyond SECOND fire nothing: the store may hold any number.
-    switch (CurrentWeapon) {
-        case Weapons::Bomb:
-            if (Bomb* bomb = weaponOn<Bomb>(bombManager)) {
-                if (alteration == 0) bomb->Shoot();
-                if (alteration == 1) bomb->ShootFire();
-                if (alteration == 2) bomb->ShootSplit();
-            }
-            break;
-        case Weapons::Lasers:
-            if (Laser* laser = weaponOn<Laser>(lasersManager)) {
-                if (alteration == 0) laser->Shoot();
-                if (alteration == 1) laser->ShootLonger();
-                if (alteration == 2) laser->ShootFreezing();
-            }
-            break;
-        case Weapons::ToyGun:
-            if (ToyGun* gun = weaponOn<ToyGun>(toyGunManager)) {
-                if (alteration == 0) gun->Shoot();
-                if (alteration == 1) gun->ShootAiming();
-                if (alteration == 2) gun->ShootGiant();
-            }
-            break;
-        case Weapons::Dynamite:
-            if (Dynamite* dynamite = weaponOn<Dynamite>(dynamiteManager)) {
-                if (alteration == 0) dynamite->Shoot();
-                if (alteration == 1) dynamite->ShootWithLittleTntsAtTheBottom();
-                if (alteration == 2) dynamite->ShootSplit();
-            }
-            break;
-        case Weapons::Blasters:
-            if (Blasters* blasters = weaponOn<Blasters>(blastersManager)) {
-                if (alteration == 0) blasters->Shoot();
-                if (alteration == 1) blasters->ShootMore();
-                if (alteration == 2) blasters->ShootWildFire();
-            }
-            break;
-    }
+    // Each weapon maps the alteration to its shot; alterations beyond SECOND
+    // fire nothing (the store may hold any number).
+    const ObjectRef* managers[] = {&bombManager, &lasersManager, &toyGunManager, &dynamiteManager,
+                                   &blastersManager};
+    SceneObject* manager = managers[static_cast<int>(CurrentWeapon)]->get();
+    if (IBusWeapon* weapon = manager ? manager->get<IBusWeapon>() : nullptr)
+        weapon->Fire(alteration);
 }
 
 void BusController::CompleteActionsAfterFiring() {
     cooldown = ShootDelay;
-    sputnikCount::spend(energyCost(false));
+    EnergyCount::spend(energyCost(false));
     ++TimesShooted;
 }
 
 void BusController::takeDamage(float amount) {
     // While the second chance is offered the battle stands still; and a bus
     // that has died dies once.
-    if (dead || SecondChanceButton::OfferOpen(scene())) return;
+    if (dead || SecondChance::OfferOpen(scene())) return;
     if (CanBeDamaged) Health -= amount;
     if (UiImage* bar = sliderHP.get()) bar->fillAmount = MaxHealth > 0 ? Health / MaxHealth : 0;
     if (Health > 0) return;
-    if (SecondChanceButton::Offer(scene(), SecondChanceButton::Subject::Bus)) return;
+    if (SecondChance::Offer(scene(), SecondChance::Subject::Bus)) return;
     agreedToWatchAd = false;
     PlayerController::Lost = true;
     DeathActions();
@@ -207,12 +161,12 @@ void BusController::DeathActions() {
     AudioManager::play("Explosion1");
     // The enemies have won: every one left stops and cheers.
     for (SceneObject* logic : scene().findAllWithTag("logic"))
-        if (auto* enemy = logic->get<Enemy>()) enemy->winAnimation();
+        if (auto* enemy = logic->get<IBattleEnemy>()) enemy->winAnimation();
     if (!particleOnDeath.empty()) spawn(particleOnDeath, transform().position());
     if (SceneObject* p = player.get()) p->setActive(false);
     CameraFollow* camera = cameraFollow ? cameraFollow->get<CameraFollow>() : nullptr;
     if (!camera) return;
-    if (isCampaign())
+    if (GameMode::isCampaign())
         camera->ifPlayerLost();
     else
         camera->ifPlayerLostDeathMatch();
@@ -220,12 +174,11 @@ void BusController::DeathActions() {
 
 void BusController::Revive() {
     Health = MinHealth;
-    if (SecondChanceButton* button = SecondChanceButton::WatchButton(scene()))
-        button->ManageCols(true);
+    if (SecondChance* button = SecondChance::watchButtonOf(scene())) button->ManageCols(true);
     if (AudioManager::instance) AudioManager::instance->UnPauseAllSounds();
-    if (SceneObject* panel = SecondChanceButton::Panel(scene())) panel->setActive(false);
+    if (SceneObject* panel = SecondChance::Panel(scene())) panel->setActive(false);
     agreedToWatchAd = false;
-    SecondChanceButton::agreedToWatchAd = false;
+    SecondChance::agreedToWatchAd = false;
     PlayerController::HealedByWatchingAd = true;
 }
 

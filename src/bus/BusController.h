@@ -4,6 +4,8 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/SceneObject.h"
+#include "prefs/PrefKeys.h"
+#include "state/IBusControls.h"
 
 namespace pb {
 
@@ -14,7 +16,7 @@ class UiImage;
 // The player's bus in battle: health, speed, reload time and blast radius from
 // the chosen bus's upgrade levels; the health display; damage, the second
 // chance, death and revival; and the shot of the bus's weapon.
-class BusController : public Component {
+class BusController : public Component, public IBusControls {
   public:
     enum class Weapons { Bomb = 0, Lasers = 1, ToyGun = 2, Dynamite = 3, Blasters = 4 };
 
@@ -56,12 +58,14 @@ class BusController : public Component {
     void takeDamage(float amount);
     void Revive();
     void DeathActions();
+    // The end of a won battle: no more shots.
+    void DisableBusControls() override { setEnabled(false); }
 
     // The ammunition rule: whether a shot may be fired now.
     static bool ammunitionAllows();
-    // The stored level of one of this bus's upgrades ("HEALTH", "SPEED",
-    // "RELOADTIME", "BLASTRADIUS"), within 0 and MaxUpgradeLevel.
-    int upgradeLevel(const std::string& parameter) const;
+    // The stored level of one of this bus's upgrades (keys::busHEALTH and
+    // the others), within 0 and MaxUpgradeLevel.
+    int upgradeLevel(const IntKey& parameter) const;
     // The upgrade-level formulas, also used by the shop's stat panels.
     static float healthFor(float minHealth, int level) { return minHealth + level * 20.f; }
     static float speedFor(float minSpeed, int level) { return minSpeed + level * 0.06f; }

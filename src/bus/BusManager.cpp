@@ -2,7 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/store/PreferenceStore.h"
+#include "prefs/PrefKeys.h"
 
 namespace pb {
 
@@ -30,7 +30,7 @@ const std::string& BusManager::getBusByIndex(int index) const {
 }
 
 const std::string& BusManager::getCurrentBus() const {
-    return getBusByIndex(Prefs::getInt("currentModel"));
+    return getBusByIndex(keys::currentModel.get());
 }
 
 SceneObject* BusManager::spawnBus(int index, Vec3 position, SceneObject* parent) {

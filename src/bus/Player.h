@@ -3,6 +3,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/SceneObject.h"
+#include "state/IBusControls.h"
 
 namespace pb {
 
@@ -13,7 +14,7 @@ class Joystick;
 
 // Flies the bus: turns the joystick into forces on the parachute's body and
 // lets the pair drift to rest under the two gravities when it is released.
-class Player : public Component {
+class Player : public Component, public IBusControls {
   public:
     ObjectRef parachute;
     ObjectRef bus;
@@ -37,7 +38,7 @@ class Player : public Component {
     void onPhysicsStep() override;
 
     void Enablejoystick(bool param);
-    void DisableBusControls();
+    void DisableBusControls() override;
     void MoveBus(Vec2 direction);
 
   private:

@@ -6,6 +6,7 @@
 
 #include "platform/device/Paths.h"
 #include "platform/engine/Log.h"
+#include "prefs/PrefKeys.h"
 
 namespace pb {
 namespace {
@@ -33,6 +34,8 @@ std::string readEntry(const nlohmann::json& e, PlayGamesManager::StoredAchieveme
     auto value = atLeast->get<int64_t>();
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
         return "has an \"atLeast\" out of range";
+    if (!PrefKeys::listedInt(key->get<std::string>()))
+        return "names no stored whole-number key: " + shown(key->get<std::string>());
     out.achievement = *id;
     out.key = key->get<std::string>();
     out.atLeast = static_cast<int>(value);

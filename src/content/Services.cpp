@@ -5,10 +5,10 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Scene.h"
-#include "progression/RankManager.h"
 #include "services/AdManager.h"
 #include "services/AudioManager.h"
 #include "services/PlayGamesManager.h"
+#include "services/RankManager.h"
 
 namespace pb {
 

@@ -1,10 +1,12 @@
 #include "enemies/Enemy.h"
 
-#include "abilities/sputnikCount.h"
+#include "abilities/Abilities2.h"
 #include "bus/BusController.h"
+#include "enemies/AliveEnemyCount.h"
 #include "enemies/CheckCollision.h"
-#include "enemies/EnemyLinks.h"
+#include "enemies/DialogSystem.h"
 #include "enemies/HitShake.h"
+#include "enemies/ICoinDisplay.h"
 #include "enemies/IDamageable.h"
 #include "enemies/PartsOfEnemy.h"
 #include "platform/engine/Engine.h"
@@ -13,21 +15,35 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/store/PreferenceStore.h"
-#include "progression/RankManager.h"
+#include "prefs/GameMode.h"
+#include "prefs/PrefKeys.h"
 #include "services/AudioManager.h"
 #include "services/PlayGamesManager.h"
+#include "services/RankManager.h"
+#include "state/EnergyCount.h"
 #include "state/PlayerController.h"
 
 namespace pb {
 namespace {
 
-bool isDeathmatch() {
-    return Prefs::getString("currentMode") == "Deathmatch";
-}
-
 IDamageable* damageableOn(SceneObject* o) {
     return o ? o->get<IDamageable>() : nullptr;
+}
+
+// The deathmatch controller's count of living enemies, or nullptr when the
+// scene has none.
+int* enemiesAlive(Scene& scene) {
+    for (SceneObject* root : scene.roots())
+        if (auto* count = root->getInChildren<AliveEnemyCount>(true)) return &count->EnemiesAlive;
+    return nullptr;
+}
+
+void playCoinAnimation(Scene& scene) {
+    for (SceneObject* root : scene.roots())
+        if (auto* coins = root->getInChildren<ICoinDisplay>()) {
+            coins->PlayAnimation();
+            return;
+        }
 }
 
 void collectShakes(SceneObject& o, SceneObject*& last) {
@@ -61,6 +77,12 @@ Transform* Enemy::CenterOfEnemy() const {
     return c ? &c->transform() : nullptr;
 }
 
+SceneObject* Enemy::aliveCentre() const {
+    if (isDead) return nullptr;
+    Transform* centre = CenterOfEnemy();
+    return centre ? &centre->owner() : nullptr;
+}
+
 std::vector<SpriteRenderer*> Enemy::sprites() const {
     SceneObject* root = mainObject();
     return root ? root->getAllInChildren<SpriteRenderer>(true) : std::vector<SpriteRenderer*>{};
@@ -69,9 +91,9 @@ std::vector<SpriteRenderer*> Enemy::sprites() const {
 // ---- creation and frames ----------------------------------------------------
 
 void Enemy::onCreate() {
-    if (!isMenuScene && isDeathmatch()) {
+    if (!isMenuScene && GameMode::isDeathmatch()) {
         // At most eight at once: one too many takes itself off the count.
-        if (int* alive = enemylinks::enemiesAlive(scene()); alive && *alive >= kDeathmatchCap) {
+        if (int* alive = enemiesAlive(scene()); alive && *alive >= kDeathmatchCap) {
             --*alive;
             if (SceneObject* root = mainObject()) scene().destroy(root);
         }
@@ -167,24 +189,23 @@ void Enemy::Die(bool Impact, bool Blood, bool Stamp) {
 void Enemy::setIsDead(bool value) {
     if (value) {
         if (!isMenuScene) {
-            enemylinks::destroyDialogWindow(object());
-            Prefs::setInt("Coins", Prefs::getInt("Coins") + rewardForKilling);
-            enemylinks::playCoinAnimation(scene());
-            if (Prefs::getInt("currentModel") == 2) {
-                if (enemylinks::healthForKilling())
+            if (auto* dialog = object().get<DialogSystem>()) dialog->DestroyDialogWindow();
+            keys::Coins.add(rewardForKilling);
+            playCoinAnimation(scene());
+            if (keys::currentModel.get() == 2) {
+                if (Abilities2::HealthForKilling)
                     if (SceneObject* bus = scene().findWithTag("BUS"))
                         if (auto* controller = bus->get<BusController>()) controller->Health += 50;
-                if (enemylinks::additionalRewardOn()) sputnikCount::add(2);
+                if (Abilities2::AdditionalRewardOn) EnergyCount::add(2);
             }
-            int killed = Prefs::getInt("enemiesKilled") + 1;
-            Prefs::setInt("enemiesKilled", killed);
-            Prefs::setInt("MissionFirstValue", Prefs::getInt("MissionFirstValue") + 1);
+            int killed = keys::enemiesKilled.add(1);
+            keys::MissionFirstValue.add(1);
             PlayGamesManager::PostToLeaderboard(
                 killed, PlayGamesManager::LeaderboardID::TOTALENEMIESKILLED);
             if (killed == kKillerAt)
                 PlayGamesManager::UnlockAchievement(PlayGamesManager::AchievementID::Killer);
-            if (isDeathmatch())
-                if (int* alive = enemylinks::enemiesAlive(scene())) --*alive;
+            if (GameMode::isDeathmatch())
+                if (int* alive = enemiesAlive(scene())) --*alive;
             RankManager::AddXP(kXpForKill);
         }
         play("BloodSplash" + std::to_string(Random::range(1, 7)));

@@ -8,6 +8,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/render/Color.h"
+#include "state/IBattleEnemy.h"
 
 namespace pb {
 
@@ -27,7 +28,7 @@ class SpriteRenderer;
 // "Right" to the root's name and turns the root half a turn about y, so that
 // the enemy walks left. Weapons kill it with Die(Impact, Blood, Stamp) after
 // checking IsDead().
-class Enemy : public Component, public IDieable {
+class Enemy : public Component, public IDieable, public IBattleEnemy {
   public:
     // ---- template data, in declaration order -------------------------------
     bool isMenuScene = false;  // shown outside the battle: no rewards, no counters
@@ -62,7 +63,7 @@ class Enemy : public Component, public IDieable {
     // Moves the root along its own x axis.
     virtual void Run(float speed);
     // Stops for good and plays the victory animation.
-    virtual void winAnimation();
+    void winAnimation() override;
     // Leaves the target and walks on.
     virtual void stopDamaging();
     // Kills the enemy: the rag doll, then by the flags a kick of the torso,
@@ -79,6 +80,8 @@ class Enemy : public Component, public IDieable {
 
     // The enemy's centre: the object with CheckCollision under the root.
     Transform* CenterOfEnemy() const;
+    // That centre's object while the enemy lives, else nullptr.
+    SceneObject* aliveCentre() const override;
     // The root object (the parent of the logic object).
     SceneObject* mainObject() const;
     // The animation controller on the root.

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "enemies/EnemyLinks.h"
 #include "enemies/IDamageable.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"

@@ -7,9 +7,7 @@ namespace pb {
 
 SceneObject* aliveEnemyCentre(SceneObject& logic) {
     Enemy* enemy = logic.get<Enemy>();
-    if (!enemy || enemy->isDead) return nullptr;
-    Transform* centre = enemy->CenterOfEnemy();
-    return centre ? &centre->owner() : nullptr;
+    return enemy ? enemy->aliveCentre() : nullptr;
 }
 
 }  // namespace pb

@@ -1,9 +1,10 @@
 #include "enemies/EnemySchoolBoyController.h"
 
-#include "enemies/EnemyLinks.h"
+#include "enemies/IOffScreenTab.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/physics/Body.h"
+#include "state/SputnikLesson.h"
 
 namespace pb {
 
@@ -28,11 +29,12 @@ void EnemySchoolBoyController::Die(bool, bool, bool) {
                 body->addForce({x, kBackpackY});
             }
     SceneObject* root = mainObject();
-    if (!isMenu && root) enemylinks::deleteTab(*root);
+    if (!isMenu && root)
+        if (auto* tab = root->get<IOffScreenTab>()) tab->deleteTab();
     setIsDead(true);
-    if (enemylinks::tutorialWaitsForKill() && root &&
-        root->name.find("FINISHER") != std::string::npos)
-        enemylinks::tutorialAfterKilling(scene());
+    SputnikLesson* lesson = SputnikLesson::running;
+    if (lesson && lesson->isReadyToKill && root && root->name.find("FINISHER") != std::string::npos)
+        lesson->AfterKilling();
     // Nothing is left of him but the blood and the backpack.
     if (root) scene().destroy(root);
 }

@@ -1,7 +1,7 @@
 #include "enemies/EnemySchoolBoyFatController.h"
 
-#include "enemies/EnemyLinks.h"
 #include "enemies/IDamageable.h"
+#include "enemies/IOffScreenTab.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/physics/Collider.h"
@@ -53,7 +53,8 @@ void EnemySchoolBoyFatController::Die(bool, bool, bool) {
     if (isDead) return;
     if (!schoolBoyBlood.empty()) engine().templates().spawn(schoolBoyBlood, transform().position());
     SceneObject* root = mainObject();
-    if (root) enemylinks::deleteTab(*root);
+    if (root)
+        if (auto* tab = root->get<IOffScreenTab>()) tab->deleteTab();
     setIsDead(true);
     if (root) scene().destroy(root);
 }

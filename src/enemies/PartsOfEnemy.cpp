@@ -4,7 +4,7 @@
 
 #include "enemies/BloodPart.h"
 #include "enemies/Enemy.h"
-#include "enemies/EnemyLinks.h"
+#include "enemies/IOffScreenTab.h"
 #include "enemies/MakeStamp.h"
 #include "enemies/RagdollSlump.h"
 #include "platform/engine/Engine.h"
@@ -45,7 +45,7 @@ bool PartsOfEnemy::menuScene() const {
 }
 
 void PartsOfEnemy::deleteTab() {
-    enemylinks::deleteTab(object());
+    if (auto* tab = object().get<IOffScreenTab>()) tab->deleteTab();
 }
 
 void PartsOfEnemy::onCreate() {

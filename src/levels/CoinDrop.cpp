@@ -10,7 +10,7 @@
 #include "platform/render/ClipPlayer.h"
 #include "platform/render/Particles.h"
 #include "services/AudioManager.h"
-#include "tutorial/TutorialSputnik.h"
+#include "state/SputnikLesson.h"
 
 namespace pb {
 
@@ -18,7 +18,7 @@ void CoinDrop::onStart() {
     y = Random::range(-3.f, 0.f);
     // While the lesson's camera watches the sputnik the coins fall slowly
     // enough to be followed.
-    speed = TutorialSputnik::activateCameraOnSputnik ? 0.9f : Random::range(1.f, 1.5f);
+    speed = SputnikLesson::activateCameraOnSputnik ? 0.9f : Random::range(1.f, 1.5f);
     bus = scene().findWithTag("BUS");
 }
 
@@ -53,7 +53,7 @@ void CoinDrop::onTriggerBegin(Collider& other) {
     sputnikCount::add(1);
     sputnikCount::flashCounter(scene());
     AudioManager::play("Coin" + std::to_string(Random::range(1, 3)));
-    if (TutorialSputnik::readyToCountCoins) ++TutorialSputnik::CoinsTaken;
+    if (SputnikLesson::readyToCountCoins) ++SputnikLesson::CoinsTaken;
     ++coinsCollected;
     scene().destroy(&object());
 }

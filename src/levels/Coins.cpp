@@ -4,13 +4,13 @@
 
 #include "platform/engine/SceneObject.h"
 #include "platform/render/Animator.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Text.h"
+#include "prefs/PrefKeys.h"
 
 namespace pb {
 
 void Coins::onFrame() {
-    if (auto* t = object().get<Text>()) t->setText(std::to_string(Prefs::getInt("Coins")));
+    if (auto* t = object().get<Text>()) t->setText(std::to_string(keys::Coins.get()));
 }
 
 void Coins::PlayAnimation() {

@@ -6,28 +6,24 @@
 #include "abilities/SelectAbility.h"
 #include "abilities/SelectItem.h"
 #include "bus/BusController.h"
-#include "levels/DeathmatchLevelController.h"
 #include "levels/LevelOrganizer.h"
-#include "menus/LeaveBattle.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/render/Animator.h"
 #include "platform/render/ClipPlayer.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiParticles.h"
+#include "prefs/GameMode.h"
+#include "prefs/PrefKeys.h"
 #include "progression/LocalAchievementsManager.h"
-#include "progression/RankManager.h"
 #include "services/AudioManager.h"
+#include "services/RankManager.h"
+#include "state/LeaveBattle.h"
 #include "state/PlayerController.h"
 
 namespace pb {
 namespace {
-
-bool isCampaign() {
-    return Prefs::getString("currentMode") == "Campaign";
-}
 
 void activate(const ObjectRef& ref) {
     if (SceneObject* o = ref.get()) o->setActive(true);
@@ -109,7 +105,7 @@ Routine ContinueButton::IFinalMenu() {
     playAnimationOf(coins.get());
     AudioManager::play("Victory");
     co_await wait(0.5f);
-    if (isCampaign())
+    if (GameMode::isCampaign())
         campaignResults();
     else
         deathmatchResults();
@@ -126,13 +122,12 @@ void ContinueButton::campaignResults() {
     LevelOrganizer* table = holder ? holder->get<LevelOrganizer>() : nullptr;
     const LevelOrganizer::LevelInfo* level = table ? table->CurrentLevel() : nullptr;
     if (isPassedLevel && level && level->chestRewardAvailable) {
-        Prefs::setInt("OrdinaryChestCount", Prefs::getInt("OrdinaryChestCount") + 1);
+        keys::OrdinaryChestCount.add(1);
         setText(campaign.chestRewardTxt, "CHEST X1");
         record.chestPaid = 1;
     }
-    int n = Prefs::getInt("currentLevel");
-    if (isPassedLevel &&
-        vipChests.afterCampaignWin(n, Prefs::getInt("currentStarsOnLevel" + std::to_string(n))))
+    int n = keys::currentLevel.get();
+    if (isPassedLevel && vipChests.afterCampaignWin(n, keys::currentStarsOnLevel(n).get()))
         record.vipChestPaid = 1;
     requestLocalAchievements();
 }
@@ -150,7 +145,7 @@ void ContinueButton::requestLocalAchievements() {
     if (bus && bus->Health >= bus->MaxHealth) request(A::PRISTINE);
     if (PC::leftHP >= 1 && PC::centerHP >= 1 && PC::rightHP >= 1) request(A::UNDAMAGED);
     if (BusController::TimesShooted == 0) request(A::PACIFIST);
-    if (Prefs::getInt("currentLevel") > 1 && SelectAbility::TimesAbilityActivated == 0)
+    if (keys::currentLevel.get() > 1 && SelectAbility::TimesAbilityActivated == 0)
         request(A::HARDCORE);
     if (SelectItem::putniksSetted > 2) request(A::COLLECTOR);
     if (int best = BusController::MaxMultiKillCount; best != 0) {
@@ -161,13 +156,13 @@ void ContinueButton::requestLocalAchievements() {
 
 void ContinueButton::deathmatchResults() {
     activate(deathmatch.Container);
-    int unlocked = Prefs::getInt("unlockedLevels");
+    int unlocked = keys::unlockedLevels.get();
     int reward = 0;
     std::string greeting;
-    if (DeathmatchLevelController::newRecordSet) {
-        int best = Prefs::getInt("maxWavesPassed");
+    if (PlayerController::newRecordSet) {
+        int best = keys::maxWavesPassed.get();
         reward = unlocked * best * 10;
-        Prefs::setInt("OrdinaryChestCount", Prefs::getInt("OrdinaryChestCount") + 1);
+        keys::OrdinaryChestCount.add(1);
         record.chestPaid = 1;
         setText(deathmatch.chestRewardTxt, "CHEST X1");
         addXP(kRecordXP);
@@ -185,13 +180,13 @@ void ContinueButton::deathmatchResults() {
     setText(deathmatch.coinsRewardTxt, "+ " + std::to_string(reward));
     setText(deathmatch.greetingsTxt, greeting);
     record.greeting = greeting;
-    Prefs::setInt("Coins", Prefs::getInt("Coins") + reward);
+    keys::Coins.add(reward);
     record.coinsPaid = reward;
 }
 
 Routine ContinueButton::IStars() {
-    int n = Prefs::getInt("currentLevel");
-    int s = Prefs::getInt("currentStarsOnLevel" + std::to_string(n));
+    int n = keys::currentLevel.get();
+    int s = keys::currentStarsOnLevel(n).get();
     co_await wait(0.5f);
     int reward = 0;
     showCoins(0);
@@ -212,11 +207,11 @@ Routine ContinueButton::IStars() {
             playAnimationOf(lit);
         }
         record.stars = i;
-        std::string key = "gotPriceStar" + std::to_string(i) + "Level" + std::to_string(n);
-        if (Prefs::getString(key) != "true") {
+        StringKey prize = keys::gotPriceStar(i, n);
+        if (prize.get() != keys::kTrue) {
             reward += kStarPrize;
             addXP(kStarXP);
-            Prefs::setString(key, "true");
+            prize.set(keys::kTrue);
         }
         showCoins(reward);
         co_await wait(0.4f);
@@ -224,7 +219,7 @@ Routine ContinueButton::IStars() {
     // A replay whose prizes are all paid still earns something.
     if (reward == 0) reward = kLeastReward;
     showCoins(reward);
-    Prefs::setInt("Coins", Prefs::getInt("Coins") + reward);
+    keys::Coins.add(reward);
     record.coinsPaid = reward;
     co_await wait(0.1f);
     starsPlayed = true;
@@ -233,13 +228,13 @@ Routine ContinueButton::IStars() {
 void ContinueButton::Continue() {
     if (leaving_ || !record.shown) return;
     leaving_ = true;
-    bool campaignMode = isCampaign();
-    int level = Prefs::getInt("currentLevel");
+    bool campaignMode = GameMode::isCampaign();
+    int level = keys::currentLevel.get();
     if (campaignMode && level == kLastLevel && starsPlayed) {
         startRoutine(ILeave("Menu", false));
         return;
     }
-    if (campaignMode && level < kLastLevel) Prefs::setInt("currentLevel", level + 1);
+    if (campaignMode && level < kLastLevel) keys::currentLevel.set(level + 1);
     if (AudioManager* a = AudioManager::instance) a->StopAllSounds();
     startRoutine(ILeave(campaignMode ? "Intro" : "Scene", true));
 }

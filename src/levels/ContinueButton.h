@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneObject.h"
+#include "state/ResultsScreen.h"
 
 namespace pb {
 
@@ -20,9 +20,9 @@ class Text;
 // it pays the coins, the chest and the experience, plays the stars with
 // their one-time prizes, asks for the level's local achievements and leads
 // on to the next level, the next run or the menu. The battle camera sets its
-// flags when the battle ends; while `moveUI` is set, the battle UI in
+// flags (moveUI, isPassedLevel) when the battle ends; while `moveUI` is set, the battle UI in
 // `gosToMove` slides to the height of `pointToMove`.
-class ContinueButton : public Component {
+class ContinueButton : public ResultsScreen {
   public:
     struct DeathMatchPrefabs {
         ObjectRef Container;
@@ -46,8 +46,6 @@ class ContinueButton : public Component {
     // this many canvas units per world unit.
     float unitsPerWorldUnit = 1;
 
-    bool moveUI = false;
-    bool isPassedLevel = false;
     bool starsPlayed = false;
     static inline bool FinalMenuIsStarted = false;
 
@@ -77,7 +75,7 @@ class ContinueButton : public Component {
     void onTouchReleasedAsButton() override { Continue(); }
 
     // Shows the results screen.
-    void SetFinalMenu();
+    void SetFinalMenu() override;
     // The continue button was pressed.
     void Continue();
 

@@ -3,19 +3,19 @@
 #include <cmath>
 
 #include "enemies/Enemy.h"
-#include "enemies/EnemyLinks.h"
+#include "enemies/IOffScreenTab.h"
 #include "levels/DeathmatchSpawner.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/render/ClipPlayer.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
-#include "progression/RankManager.h"
+#include "prefs/PrefKeys.h"
 #include "services/AudioManager.h"
 #include "services/GameCenterManager.h"
 #include "services/PlayGamesManager.h"
+#include "services/RankManager.h"
 #include "state/PlayerController.h"
 
 namespace pb {
@@ -96,15 +96,15 @@ void DeathmatchLevelController::clearWave() {
     ++PC::Wave;
 
     if (PC::leftHP == 1 && PC::centerHP == 1 && PC::rightHP == 1) ++timesUndamaged;
-    if (timesUndamaged >= Prefs::getInt("MissionThirdAdd")) Prefs::setInt("MissionThirdValue", 1);
+    if (timesUndamaged >= keys::MissionThirdAdd.get()) keys::MissionThirdValue.set(1);
     ++timesPassed;
-    if (timesPassed >= Prefs::getInt("MissionSecondAdd")) Prefs::setInt("MissionSecondValue", 1);
+    if (timesPassed >= keys::MissionSecondAdd.get()) keys::MissionSecondValue.set(1);
 
     // The record is kept the moment it is beaten, so a run that ends badly
     // later still has it.
-    if (Prefs::getInt("maxWavesPassed") < timesPassed) {
+    if (keys::maxWavesPassed.get() < timesPassed) {
         newRecordSet = true;
-        Prefs::setInt("maxWavesPassed", timesPassed);
+        keys::maxWavesPassed.set(timesPassed);
         PlayGamesManager::PostToLeaderboard(timesPassed,
                                             PlayGamesManager::LeaderboardID::MAXWAVESPASSED);
         GameCenterManager::PostToLeaderboard(timesPassed,
@@ -141,7 +141,7 @@ void DeathmatchLevelController::wipeOutEnemies() {
         if (engine().templates().has(bloodOnDeathParticle))
             engine().templates().spawn(bloodOnDeathParticle, at);
         SceneObject* root = logic->parent() ? logic->parent() : logic;
-        enemylinks::deleteTab(*root);
+        if (auto* tab = root->get<IOffScreenTab>()) tab->deleteTab();
         scene().destroy(root);
         --EnemiesAlive;
     }

@@ -5,9 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "enemies/AliveEnemyCount.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneObject.h"
+#include "state/PlayerController.h"
 
 namespace pb {
 
@@ -20,7 +22,7 @@ class DeathmatchSpawner;
 // pause with a little repair of the schools the next, harder wave begins. The
 // run ends only when the battle is lost. The DeathmatchSpawner beside it
 // spawns the enemies at the controller's rhythm.
-class DeathmatchLevelController : public Component {
+class DeathmatchLevelController : public Component, public AliveEnemyCount {
   public:
     // The rules of the waves, from the content's data.
     struct Rules {
@@ -47,8 +49,8 @@ class DeathmatchLevelController : public Component {
     std::string bloodOnDeathParticle;
     Rules rules;
 
-    // Enemies spawned and not yet gone; each death counts down.
-    int EnemiesAlive = 0;
+    // Enemies spawned and not yet gone (EnemiesAlive, from AliveEnemyCount);
+    // each death counts down.
     bool isSpawningWave = false;
     float cooldownAfterWave = 0;
     // The current wave has ended: the pause between waves.
@@ -59,8 +61,10 @@ class DeathmatchLevelController : public Component {
     bool IsFirstEnemy = true;
     int timesUndamaged = 0;
     int timesPassed = 0;
-    // This run has beaten the stored best ("maxWavesPassed").
-    static inline bool newRecordSet = false;
+    // This run has beaten the stored best ("maxWavesPassed"). The flag lives
+    // with the shared battle state, where the battle's end reads it; this is
+    // its name here.
+    static inline bool& newRecordSet = PlayerController::newRecordSet;
 
     void onStart() override;
     void onPhysicsStep() override;

@@ -8,7 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/store/PreferenceStore.h"
+#include "prefs/PrefKeys.h"
 #include "state/PlayerController.h"
 
 namespace pb {
@@ -27,7 +27,7 @@ std::string DeathmatchSpawner::templateOf(int kind) const {
 }
 
 void DeathmatchSpawner::onStart() {
-    int u = Prefs::getInt("unlockedLevels");
+    int u = keys::unlockedLevels.get();
     EasyEnemies.clear();
     MediumEnemies.clear();
     HardEnemies.clear();

@@ -7,8 +7,8 @@
 #include "levels/LevelTable.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/ui/RectTransform.h"
+#include "prefs/PrefKeys.h"
 
 namespace pb {
 namespace {
@@ -78,7 +78,7 @@ int LevelOrganizer::LevelInfo::GetEnemy() {
         sum += e.chance;
     if (sum != 100)
         Log::error("SUM OF CHANCES IS MORE OR LESS THAN 100!  LEVEL: " +
-                   std::to_string(Prefs::getInt("currentLevel")));
+                   std::to_string(keys::currentLevel.get()));
 
     int r = Random::range(0, 100);
     int total = 0;
@@ -114,7 +114,7 @@ void LevelOrganizer::onCreate() {
 
     const LevelInfo* level = CurrentLevel();
     if (!level) {
-        Log::error("NO LEVEL DATA FOR LEVEL: " + std::to_string(Prefs::getInt("currentLevel")));
+        Log::error("NO LEVEL DATA FOR LEVEL: " + std::to_string(keys::currentLevel.get()));
         return;
     }
     const std::pair<const char*, ObjectRef*> flags[] = {{"Last", &flagManager.Last},
@@ -137,7 +137,7 @@ void LevelOrganizer::onCreate() {
 }
 
 LevelOrganizer::LevelInfo* LevelOrganizer::CurrentLevel() {
-    int index = Prefs::getInt("currentLevel") - 1;
+    int index = keys::currentLevel.get() - 1;
     if (index < 0 || index >= static_cast<int>(levels.size())) return nullptr;
     return &levels[static_cast<size_t>(index)];
 }

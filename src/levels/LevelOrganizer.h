@@ -6,6 +6,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/SceneObject.h"
+#include "state/IPlayableLevels.h"
 
 namespace pb {
 
@@ -17,7 +18,7 @@ namespace pb {
 //
 // The records are copied from the shared level table when the component is
 // created, so the run-time counters of one battle never leak into the next.
-class LevelOrganizer : public Component {
+class LevelOrganizer : public Component, public IPlayableLevels {
   public:
     struct EnemyInGameInfo;
 
@@ -120,7 +121,7 @@ class LevelOrganizer : public Component {
     // Why level n cannot be played, empty when it can (the table's error, or
     // no record for it). Answers before the component is created too, so the
     // battle set-up can ask before it starts anything.
-    std::string whyNotPlayable(int level) const;
+    std::string whyNotPlayable(int level) const override;
 
   private:
     bool fromTable_ = false;  // the records came from the table file

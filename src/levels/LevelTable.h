@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "levels/LevelOrganizer.h"
+#include "prefs/PrefKeys.h"
 
 namespace pb {
 
@@ -28,7 +29,7 @@ namespace pb {
 // level numbers stay where they are.
 class LevelTable {
   public:
-    static constexpr int kCampaignLevels = 40;
+    static constexpr int kCampaignLevels = keys::kLevels;
 
     struct Error {
         int line = 0;         // line in the file, 1-based; 0: the whole file

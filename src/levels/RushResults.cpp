@@ -1,12 +1,12 @@
 #include "levels/RushResults.h"
 
 #include "levels/ContinueButton.h"
-#include "menus/SettingsInGame.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/render/ClipPlayer.h"
 #include "services/AudioManager.h"
 #include "state/CameraFollow.h"
+#include "state/PauseFlags.h"
 #include "state/PlayerController.h"
 
 namespace pb {
@@ -19,7 +19,7 @@ void RushResults::onFrame() {
 
 Routine RushResults::showResults() {
     AudioManager::play("Cheering");
-    SettingsInGame::enabledToPressSettings = false;
+    PauseFlags::enabledToPressSettings = false;
     Log::info("RUSH WON!");
     PlayerController::SetStars();
     SceneObject* holder = scene().findWithTag("ContinueButton");

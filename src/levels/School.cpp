@@ -4,24 +4,20 @@
 #include <string_view>
 
 #include "enemies/Enemy.h"
-#include "enemies/EnemyLinks.h"
+#include "enemies/IOffScreenTab.h"
 #include "levels/DefectManager.h"
 #include "levels/SecondChanceButton.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
-#include "platform/store/PreferenceStore.h"
+#include "prefs/GameMode.h"
 #include "services/AudioManager.h"
 #include "state/CameraFollow.h"
 #include "state/PlayerController.h"
 
 namespace pb {
 namespace {
-
-bool isCampaign() {
-    return Prefs::getString("currentMode") == "Campaign";
-}
 
 Enemy* enemyOn(SceneObject& logic) {
     return logic.get<Enemy>();
@@ -78,7 +74,7 @@ void School::onCreate() {
     } else {
         showOnBar();
     }
-    if (Prefs::getString("currentMode") == "Deathmatch")
+    if (GameMode::isDeathmatch())
         if (SceneObject* holder = bar ? bar->parent() : nullptr)
             if (SceneObject* marker = holder->child(1)) marker->setActive(true);
 }
@@ -161,7 +157,7 @@ void School::DestroyCenter() {
     if (!cameraFollow) cameraFollow = object().scene().findWithTag("cameraFollow");
     CameraFollow* camera = cameraFollow ? cameraFollow->get<CameraFollow>() : nullptr;
     if (!camera) return;
-    if (isCampaign())
+    if (GameMode::isCampaign())
         camera->ifPlayerLost();
     else
         camera->ifPlayerLostDeathMatch();
@@ -183,7 +179,7 @@ void School::ReviveSchool() {
             if (Transform* centre = e->CenterOfEnemy())
                 engine().templates().spawn(bloodOnDeathParticle, centre->position());
         if (SceneObject* root = e->mainObject()) {
-            enemylinks::deleteTab(*root);
+            if (auto* tab = root->get<IOffScreenTab>()) tab->deleteTab();
             scene.destroy(root);
         }
     }

@@ -7,18 +7,16 @@
 #include "bus/FireButton.h"
 #include "bus/Player.h"
 #include "levels/School.h"
-#include "menus/SettingsInGame.h"
-#include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/Collider.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "services/AdManager.h"
 #include "services/AudioManager.h"
+#include "state/PauseFlags.h"
 #include "state/PlayerController.h"
 
 namespace pb {
@@ -42,37 +40,13 @@ void pauseSounds(bool pause) {
 
 }  // namespace
 
-SceneObject* SecondChanceButton::Panel(Scene& scene) {
-    SceneObject* holder = scene.findWithTag("Secondchance");
-    return holder ? holder->child(0) : nullptr;
-}
-
-bool SecondChanceButton::OfferOpen(Scene& scene) {
-    SceneObject* panel = Panel(scene);
-    return panel && panel->activeInHierarchy();
-}
-
 SecondChanceButton* SecondChanceButton::WatchButton(Scene& scene) {
-    SceneObject* panel = Panel(scene);
-    if (!panel) return nullptr;
-    for (SecondChanceButton* b : panel->getAllInChildren<SecondChanceButton>(true))
-        if (!b->isRefuseButton()) return b;
-    return nullptr;
+    return dynamic_cast<SecondChanceButton*>(watchButtonOf(scene));
 }
 
-bool SecondChanceButton::Offer(Scene& scene, Subject subject) {
-    if (!Device::networkReachable() || PlayerController::HealedByWatchingAd) return false;
-    if (PlayerController::Lost || PlayerController::Won) return false;
-    if (Prefs::getString("currentMode") != "Campaign") return false;
-    SceneObject* panel = Panel(scene);
-    SecondChanceButton* watch = WatchButton(scene);
-    // A scene without a panel to offer it in has no second chance: the
-    // battle is lost as it would be offline.
-    if (!panel || !watch || OfferOpen(scene)) return false;
+void SecondChanceButton::takeOffer(Subject subject) {
     BusController::agreedToWatchAd = subject == Subject::Bus;
-    watch->record = {true, subject == Subject::Bus ? "bus" : "school", "open"};
-    panel->setActive(true);
-    return true;
+    record = {true, subject == Subject::Bus ? "bus" : "school", "open"};
 }
 
 bool SecondChanceButton::isRefuseButton() const {
@@ -135,7 +109,7 @@ void SecondChanceButton::ManageCols(bool param) {
     }
     FireButton::Pressed = false;
     Player::Pressed = false;
-    SettingsInGame::GameIsFreezed = !param;
+    PauseFlags::GameIsFreezed = !param;
     for (const ObjectRef& ref : colsToManage) {
         SceneObject* o = ref.get();
         if (!o) continue;

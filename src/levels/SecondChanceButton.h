@@ -8,6 +8,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneObject.h"
+#include "state/SecondChance.h"
 
 namespace pb {
 
@@ -26,19 +27,14 @@ class UiImage;
 // An advert that does not come to its end (skipped, failed, an error, or one
 // that cannot be shown at all) ends the offer as a refusal does: the battle
 // is lost and the game goes on, never left standing with the controls away.
-class SecondChanceButton : public Component {
+class SecondChanceButton : public Component, public SecondChance {
   public:
-    enum class Subject { Bus, School };
-
     // Scene data.
     std::vector<ObjectRef> colsToManage;  // touch targets switched off while open
     Ref<UiImage> ring;                    // the watch button: the time left, as a ring
     Ref<Text> secondsLeft;                // the watch button: the whole seconds left
     Ref<Text> question;                   // the watch button: what the advert would save
     std::string questionForBus, questionForSchool;
-
-    // The player chose to watch the advert.
-    static inline bool agreedToWatchAd = false;
 
     static constexpr float kOfferSeconds = 5;  // real seconds
 
@@ -53,13 +49,7 @@ class SecondChanceButton : public Component {
     };
     Record record;
 
-    // Opens the panel for the bus or the centre school when a second chance
-    // can be offered now (campaign, network, none used in this battle, a
-    // panel in the scene, none open); true when it did.
-    static bool Offer(Scene& scene, Subject subject);
-    // The panel is open: the battle stands still and nothing takes damage.
-    static bool OfferOpen(Scene& scene);
-    static SceneObject* Panel(Scene& scene);
+    // Offer, OfferOpen, Panel and agreedToWatchAd come from SecondChance.
     static SecondChanceButton* WatchButton(Scene& scene);
     // The advert of the offer came to its end (the reward follows).
     static void AdvertWatched(Scene& scene);
@@ -74,11 +64,14 @@ class SecondChanceButton : public Component {
 
     // false takes the controls away (the bus hovers, no firing, no joystick,
     // the game-frozen flag set, `colsToManage` off); true gives them back.
-    void ManageCols(bool param);
+    void ManageCols(bool param) override;
     void Watch();
     void Refuse(const std::string& outcome = "refused");
 
-    bool isRefuseButton() const;
+    bool isRefuseButton() const override;
+
+  protected:
+    void takeOffer(Subject subject) override;
 
   private:
     Routine ITimer();

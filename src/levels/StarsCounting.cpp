@@ -1,8 +1,8 @@
 #include "levels/StarsCounting.h"
 
 #include "platform/render/ClipPlayer.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Text.h"
+#include "prefs/PrefKeys.h"
 
 namespace pb {
 
@@ -18,7 +18,7 @@ int StarsCounting::rewardFor(int stars, int stored) {
 }
 
 void StarsCounting::onCreate() {
-    NameStarsLevel = "S" + std::to_string(Prefs::getInt("currentLevel"));
+    NameStarsLevel = keys::starsCountedOnLevel(keys::currentLevel.get());
 }
 
 void StarsCounting::onStart() {
@@ -38,7 +38,7 @@ Routine StarsCounting::IShowStars() {
 }
 
 void StarsCounting::checkReward() {
-    int stored = Prefs::getInt(NameStarsLevel);
+    int stored = NameStarsLevel.get();
     if (stored >= starscount) {
         if (Text* t = RT.get()) t->object().setActive(false);
         if (SceneObject* o = RCT.get()) o->setActive(true);
@@ -47,11 +47,11 @@ void StarsCounting::checkReward() {
     }
     int reward = rewardFor(starscount, stored);
     if (Text* t = RT.get()) t->setText("REWARD + " + std::to_string(reward));
-    Prefs::setInt("Coins", Prefs::getInt("Coins") + reward);
+    keys::Coins.add(reward);
     if (SceneObject* o = AnimationCoins.get())
         if (auto* clips = o->get<ClipPlayer>()) clips->play();
     if (Text* t = PlusCoins.get()) t->setText("+ " + std::to_string(reward));
-    Prefs::setInt(NameStarsLevel, starscount);
+    NameStarsLevel.set(starscount);
     paid = reward;
 }
 

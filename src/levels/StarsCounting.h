@@ -5,6 +5,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneObject.h"
+#include "prefs/PrefKeys.h"
 
 namespace pb {
 
@@ -22,7 +23,7 @@ class StarsCounting : public Component {
     Ref<Text> PlusCoins;
     ObjectRef Star1, Star2, Star3;
 
-    std::string NameStarsLevel;
+    IntKey NameStarsLevel = keys::starsCountedOnLevel(1);
     int paid = -1;  // what the panel paid (-1 before it looked)
 
     static constexpr float kStarInterval = 0.5f;

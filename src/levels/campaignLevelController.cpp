@@ -8,8 +8,8 @@
 #include "platform/engine/Random.h"
 #include "platform/render/ClipPlayer.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/ui/UiImage.h"
+#include "prefs/PrefKeys.h"
 #include "services/AudioManager.h"
 #include "state/CameraFollow.h"
 #include "state/PlayerController.h"
@@ -71,7 +71,7 @@ void campaignLevelController::onStart() {
     isSpawningWave = false;
     waveName_.clear();
     startTime = static_cast<float>(engine().clock().time());
-    killedAtStart_ = Prefs::getInt("enemiesKilled");
+    killedAtStart_ = keys::enemiesKilled.get();
 
     cameraFollow = scene().findWithTag("cameraFollow");
     if (!cameraFollow) Log::error("CAN NOT FIND CAMERA FOLLOW! ");
@@ -257,7 +257,7 @@ nlohmann::json campaignLevelController::stateJson() const {
     nlohmann::json c;
     const LevelOrganizer* organizer = levelOrganizer.get();
     const LevelInfo* l = level();
-    c["level"] = Prefs::getInt("currentLevel");
+    c["level"] = keys::currentLevel.get();
     c["enemiesSpawned"] = organizer ? organizer->overallAmountOfEnemies : 0;
     c["spawnedByKind"] = spawnedByKind_;
     // Who is still standing, by name and place, for a run that does not end.
@@ -274,7 +274,7 @@ nlohmann::json campaignLevelController::stateJson() const {
     c["ordinaryRequired"] = l ? l->requiredAmountOfEnemiesOrdinary : 0;
     c["enemiesAlive"] = aliveEnemies();
     // The kill counter of the progress store counts every kill of the battle.
-    c["enemiesKilled"] = Prefs::getInt("enemiesKilled") - killedAtStart_;
+    c["enemiesKilled"] = keys::enemiesKilled.get() - killedAtStart_;
     c["waveSpawning"] = waveName_;
     c["enemiesInCurrentWave"] = l ? l->EnemiesInCurrentWave() : 0;
     c["wavesToCome"] = nlohmann::json::array();

@@ -8,9 +8,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/render/ClipPlayer.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "prefs/PrefKeys.h"
 #include "state/PlayerController.h"
 
 namespace pb {
@@ -30,7 +30,7 @@ void LevelToPlay::onStart() {
     int n = level();
     if (SceneObject* number = object().child(0))
         if (auto* t = number->get<Text>()) t->text = std::to_string(n);
-    int best = Prefs::getInt("bestStarsOnLevel" + std::to_string(n));
+    int best = keys::bestStarsOnLevel(n).get();
     int lit = best >= 1 && best <= 3 ? best : 0;
     if (SceneObject* stars = object().child(1))
         for (int k = 1; k <= 3; ++k)
@@ -74,7 +74,7 @@ void LevelToPlay::onTouchReleasedAsButton() {
 
 Routine LevelToPlay::Play() {
     menu::playClip("tent");
-    Prefs::setInt("currentLevel", level());
+    keys::currentLevel.set(level());
     co_await wait(0.5f);
     PlayerController::SetFullHpSchool();
     engine().scenes().load("Intro");

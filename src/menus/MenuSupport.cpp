@@ -6,7 +6,8 @@
 #include "platform/engine/Log.h"
 #include "platform/render/Animator.h"
 #include "platform/render/ClipPlayer.h"
-#include "platform/store/PreferenceStore.h"
+#include "prefs/GameMode.h"
+#include "prefs/PrefKeys.h"
 
 namespace pb::menu {
 namespace {
@@ -17,12 +18,12 @@ void reportOnce(const std::string& line) {
     if (said.insert(line).second) Log::error(line);
 }
 
-int bounded(std::string_view key, int lo, int hi) {
-    int v = Prefs::getInt(key);
+int bounded(const IntKey& key, int lo, int hi) {
+    int v = key.get();
     if (v >= lo && v <= hi) return v;
     int kept = v < lo ? lo : hi;
-    if (Prefs::hasKey(key))
-        reportOnce("Menu: the stored " + std::string(key) + " is not a level in " +
+    if (key.exists())
+        reportOnce("Menu: the stored " + std::string(key.name()) + " is not a level in " +
                    std::to_string(lo) + ".." + std::to_string(hi) + "; reading it as " +
                    std::to_string(kept));
     return kept;
@@ -31,23 +32,23 @@ int bounded(std::string_view key, int lo, int hi) {
 }  // namespace
 
 std::string mode() {
-    std::string m = Prefs::getString("currentMode");
-    if (m == "Deathmatch" || m == "Campaign") return m;
+    std::string m = keys::currentMode.get();
+    if (m == GameMode::Deathmatch || m == GameMode::Campaign) return m;
     if (!m.empty())
         reportOnce("Menu: the stored currentMode '" + m + "' is unknown; playing the campaign");
-    return "Campaign";
+    return std::string(GameMode::Campaign);
 }
 
 bool isDeathmatch() {
-    return mode() == "Deathmatch";
+    return mode() == GameMode::Deathmatch;
 }
 
 int currentLevel() {
-    return bounded("currentLevel", 1, 40);
+    return bounded(keys::currentLevel, 1, keys::kLevels);
 }
 
 int unlockedLevels() {
-    return bounded("unlockedLevels", 1, 41);
+    return bounded(keys::unlockedLevels, 1, keys::kLevels + 1);
 }
 
 SceneObject* tagged(std::string_view tag) {

@@ -6,8 +6,8 @@
 #include "menus/MenuSupport.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/ui/RectTransform.h"
+#include "prefs/PrefKeys.h"
 #include "progression/BusMenu.h"
 #include "services/AudioManager.h"
 #include "services/LocalisationSystem.h"
@@ -19,8 +19,7 @@ void PlayButton::onCreate() {
     CheckIfFirstTime();
     engine().clock().setTargetFrameRate(60);
     // The first advert chest is offered half an hour after the first start.
-    if (!Prefs::hasKey("LastWatchedAd"))
-        Prefs::setString("LastWatchedAd", Device::localDateTimeIsoText());
+    if (!keys::LastWatchedAd.exists()) keys::LastWatchedAd.set(Device::localDateTimeIsoText());
     LocalisationSystem::SetLanguageFromDevice();
 }
 
@@ -38,7 +37,7 @@ void PlayButton::onTouchReleasedAsButton() {
     // While a choice is under way (a battle loading) the menu holds still.
     if (!Buttons::AbleToClick) return;
     if (BusMenu* b = busMenu.get(); b && b->isSlowMotion) b->ExitSlowMotion();
-    if (Prefs::hasKey("FilmPlayed"))
+    if (keys::FilmPlayed.exists())
         startRoutine(ToModes());
     else
         startRoutine(ToFilm());

@@ -2,7 +2,7 @@
 
 #include "menus/Buttons.h"
 #include "menus/MenuSupport.h"
-#include "platform/store/PreferenceStore.h"
+#include "prefs/GameMode.h"
 
 namespace pb {
 
@@ -19,7 +19,7 @@ void PlayCampaign::slideToShop() {
 void PlayCampaign::onTouchReleasedAsButton() {
     // While a choice is under way (a battle loading) the menu holds still.
     if (!Buttons::AbleToClick) return;
-    Prefs::setString("currentMode", "Campaign");
+    GameMode::setCampaign();
     slideToShop();
 }
 

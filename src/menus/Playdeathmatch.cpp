@@ -3,8 +3,8 @@
 #include "menus/Buttons.h"
 #include "menus/MenuSupport.h"
 #include "menus/PlayCampaign.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Text.h"
+#include "prefs/GameMode.h"
 
 namespace pb {
 
@@ -25,7 +25,7 @@ void Playdeathmatch::onStart() {
 void Playdeathmatch::onTouchReleasedAsButton() {
     // While a choice is under way (a battle loading) the menu holds still.
     if (!Buttons::AbleToClick) return;
-    Prefs::setString("currentMode", "Deathmatch");
+    GameMode::setDeathmatch();
     PlayCampaign::slideToShop();
 }
 

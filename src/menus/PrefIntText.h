@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "prefs/PrefKeys.h"
 
 namespace pb {
 
@@ -10,9 +11,10 @@ namespace pb {
 // stock): `prefix` followed by the integer under `key`.
 class PrefIntText : public Component {
   public:
-    PrefIntText(std::string storeKey, std::string textPrefix = {})
-        : key(std::move(storeKey)), prefix(std::move(textPrefix)) {}
-    std::string key, prefix;
+    PrefIntText(IntKey storeKey, std::string textPrefix = {})
+        : key(storeKey), prefix(std::move(textPrefix)) {}
+    IntKey key;
+    std::string prefix;
 
     void onEnable() override { onFrame(); }
     void onFrame() override;

@@ -5,34 +5,34 @@
 #include "platform/device/Haptics.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/ClipPlayer.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "prefs/PrefKeys.h"
 #include "progression/BusMenu.h"
 #include "services/AudioManager.h"
 
 namespace pb {
 namespace {
 
-std::string flipped(const std::string& key) {
-    return Prefs::getString(key) == "OFF" ? "ON" : "OFF";
+std::string_view flipped(const StringKey& key) {
+    return key.get() == keys::kOff ? keys::kOn : keys::kOff;
 }
 
 }  // namespace
 
-void SettingButtons::showSwitch(const char* label, const char* key) {
+void SettingButtons::showSwitch(const char* label, const StringKey& key) {
     if (SceneObject* first = object().child(0))
-        if (auto* t = first->get<Text>()) t->text = std::string(label) + Prefs::getString(key);
+        if (auto* t = first->get<Text>()) t->text = std::string(label) + key.get();
 }
 
 void SettingButtons::onEnable() {
     const std::string& name = object().name;
     if (name != "SettingsButton")
         if (auto* rt = object().get<RectTransform>()) rt->setLocalScale(kButtonScale);
-    if (name == "SoundButton") showSwitch("SOUND: ", "Sound");
-    if (name == "VibrationButton") showSwitch("VIBRATION: ", "Vibration");
-    if (name == "MusicButton") showSwitch("MUSIC: ", "Music");
+    if (name == "SoundButton") showSwitch("SOUND: ", keys::Sound);
+    if (name == "VibrationButton") showSwitch("VIBRATION: ", keys::Vibration);
+    if (name == "MusicButton") showSwitch("MUSIC: ", keys::Music);
 }
 
 void SettingButtons::setColliders(bool on) {
@@ -52,25 +52,25 @@ void SettingButtons::onTouchReleasedAsButton() {
     } else if (name == "Close") {
         startRoutine(Close());
     } else if (name == "SoundButton") {
-        Prefs::setString("Sound", flipped("Sound"));
-        showSwitch("SOUND: ", "Sound");
+        keys::Sound.set(flipped(keys::Sound));
+        showSwitch("SOUND: ", keys::Sound);
     } else if (name == "VibrationButton") {
         if (!Haptics::supported()) return;
-        Prefs::setString("Vibration", flipped("Vibration"));
-        showSwitch("VIBRATION: ", "Vibration");
-        Haptics::setEnabled(Prefs::getString("Vibration") == "ON");
+        keys::Vibration.set(flipped(keys::Vibration));
+        showSwitch("VIBRATION: ", keys::Vibration);
+        Haptics::setEnabled(keys::Vibration.get() == keys::kOn);
     } else if (name == "MusicButton") {
-        if (Prefs::getString("Music") == "OFF") {
-            Prefs::setString("Music", "ON");
+        if (keys::Music.get() == keys::kOff) {
+            keys::Music.set(keys::kOn);
             if (AudioManager* a = AudioManager::instance) a->Play("MainTheme");
         } else {
-            Prefs::setString("Music", "OFF");
+            keys::Music.set(keys::kOff);
             if (AudioManager* a = AudioManager::instance) a->StopAllMusic();
         }
-        showSwitch("MUSIC: ", "Music");
+        showSwitch("MUSIC: ", keys::Music);
     } else if (name == "RestoreButton") {
         if (++SecretTimesClicked >= kSecretTouches) {
-            Prefs::setInt("Coins", Prefs::getInt("Coins") + kSecretCoins);
+            keys::Coins.add(kSecretCoins);
             SecretTimesClicked = 0;
         }
     }

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/SceneObject.h"
+#include "prefs/PrefKeys.h"
 
 namespace pb {
 
@@ -32,7 +33,7 @@ class SettingButtons : public Component {
     void onTouchReleasedAsButton() override;
 
   private:
-    void showSwitch(const char* label, const char* key);
+    void showSwitch(const char* label, const StringKey& key);
     void setColliders(bool on);
     Routine Close();
 };

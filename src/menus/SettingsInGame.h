@@ -4,21 +4,17 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/SceneObject.h"
+#include "state/PauseFlags.h"
 
 namespace pb {
 
 // The battle's settings button and the buttons of its pause tab, told apart
 // by name: "SettingsButton" freezes the game and opens the tab; "Continue"
 // goes on; "Restart" plays the battle again; "Exit" leaves for the menu.
-// The two flags are read by every control that must ignore input while a
-// tab holds the game.
-class SettingsInGame : public Component {
+// Its two flags (GameIsFreezed, enabledToPressSettings, from PauseFlags) are
+// read by every control that must ignore input while a tab holds the game.
+class SettingsInGame : public Component, public PauseFlags {
   public:
-    // A tab (pause, missions, tutorial) holds the game frozen.
-    static inline bool GameIsFreezed = false;
-    // The settings button reacts to touches (the sputnik lesson turns it off).
-    static inline bool enabledToPressSettings = true;
-
     ObjectRef Tab;
     ObjectRef continueButton;
     // The battle's other buttons, which take no touches while the tab is open.

@@ -5,11 +5,18 @@
 
 #include "menus/MenuSupport.h"
 #include "platform/engine/Engine.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Text.h"
+#include "prefs/PrefKeys.h"
 
 namespace pb {
 namespace {
+
+// The level a tile stands for: its name, a number (0 when it is none).
+int levelOf(const std::string& name) {
+    int n = 0;
+    std::from_chars(name.data(), name.data() + name.size(), n);
+    return n;
+}
 
 void eachDescendant(SceneObject& o, const std::function<void(SceneObject&)>& f) {
     for (SceneObject* c : o.children()) {
@@ -28,7 +35,7 @@ void miniLevel::onStart() {
             if (auto* t = o.get<Text>()) t->text = name;
         if (o.parent() && o.parent()->name == "starsfront") front.push_back(&o);
     });
-    int v = Prefs::getInt("S" + name);
+    int v = keys::starsCountedOnLevel(levelOf(name)).get();
     size_t hideFrom = v <= 0 ? 0 : v == 1 ? 1 : v == 2 ? 2 : 3;
     for (size_t i = hideFrom; i < front.size() && i < 3; ++i)
         front[i]->setActive(false);
@@ -49,9 +56,7 @@ void miniLevel::onTouchReleasedAsButton() {
 
 Routine miniLevel::Choose() {
     menu::playClip("tent");
-    int n = 0;
-    std::from_chars(object().name.data(), object().name.data() + object().name.size(), n);
-    Prefs::setInt("currentLevel", n);
+    keys::currentLevel.set(levelOf(object().name));
     co_await wait(0.5f);
     engine().scenes().load("SceneLevel");
 }

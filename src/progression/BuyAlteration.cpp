@@ -3,13 +3,13 @@
 #include "menus/Buttons.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
-#include "progression/RankManager.h"
+#include "prefs/PrefKeys.h"
 #include "progression/UpgradeButton.h"
 #include "services/AudioManager.h"
+#include "services/RankManager.h"
 
 namespace pb {
 
@@ -82,11 +82,11 @@ void BuyAlteration::onTouchReleasedAsButton() {
         Log::info("PURCHASED: " + key());
         RankManager::AddXP(100);
         setButtonType(ButtonType::CHOOSE);
-        Prefs::setString(key(), "Bought");
+        if (auto owned = PrefKeys::listedString(key())) owned->set(keys::kBought);
         return;
     }
     setButtonType(ButtonType::CHOSEN);
-    Prefs::setInt(shop::chosenAlterationKey(bus), index());
+    keys::currentAlteration(bus).set(index());
 }
 
 }  // namespace pb

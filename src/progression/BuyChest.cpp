@@ -7,10 +7,10 @@
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "prefs/PrefKeys.h"
 #include "progression/ShopRules.h"
 #include "progression/UpgradeButton.h"
 #include "services/AdManager.h"
@@ -43,7 +43,7 @@ void BuyChest::onStart() {
 }
 
 bool BuyChest::advertWaitOver() {
-    std::string stored = Prefs::getString("LastWatchedAd");
+    std::string stored = keys::LastWatchedAd.get();
     std::optional<long long> then = Device::parseDateTimeText(stored);
     long long now = Device::nowEpochSeconds();
     constexpr long long kDay = 24 * 60 * 60;
@@ -100,7 +100,7 @@ void BuyChest::onTouchReleasedAsButton() {
         open = true;
     } else if (stock() >= 1) {
         shop::addStock(ChestName, -1);
-        int opened = Prefs::addInt("chestsOpened", 1);
+        int opened = keys::chestsOpened.add(1);
         using A = PlayGamesManager::AchievementID;
         if (opened == 1) PlayGamesManager::UnlockAchievement(A::Trader1);
         if (opened == 5) PlayGamesManager::UnlockAchievement(A::Trader2);
@@ -125,7 +125,7 @@ void BuyChest::onTouchReleasedAsButton() {
 }
 
 void BuyChest::AfterWatchingAd() {
-    Prefs::setString("LastWatchedAd", Device::localDateTimeIsoText());
+    keys::LastWatchedAd.set(Device::localDateTimeIsoText());
     shop::addStock(ChestName, 1);
     ChangeButton(true);
     if (SceneObject* m = adMarker()) m->setActive(false);

@@ -7,15 +7,15 @@
 #include "menus/SnapScrolling.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/ClipPlayer.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiParticles.h"
-#include "progression/RankManager.h"
+#include "prefs/PrefKeys.h"
 #include "progression/UpgradeButton.h"
 #include "services/AudioManager.h"
 #include "services/PlayGamesManager.h"
+#include "services/RankManager.h"
 
 namespace pb {
 
@@ -83,8 +83,8 @@ void BuySkin::onTouchReleasedAsButton() {
 void BuySkin::buy() {
     if (!shop::spend(busInfo.price)) return;
     setButtonType(ButtonType::CHOOSE);
-    Prefs::setString(shop::busKey(busInfo.busIndex), "Bought");
-    int bought = Prefs::addInt("busesBought", 1);
+    keys::busBought(busInfo.busIndex).set(keys::kBought);
+    int bought = keys::busesBought.add(1);
     RankManager::AddXP(200);
     if (SceneObject* b = upgradeButton.get())
         if (auto* u = b->get<UpgradeButton>()) u->ActivateButton();
@@ -99,7 +99,7 @@ void BuySkin::buy() {
 void BuySkin::choose() {
     startedProcessing = true;
     isChosen = true;
-    Prefs::setInt("currentModel", busInfo.busIndex);
+    keys::currentModel.set(busInfo.busIndex);
     auto* carousel = Content ? Content->get<SnapScrolling>() : nullptr;
     if (carousel) {
         if (SceneObject* back = carousel->FindBackgroundOfPan(busInfo.busIndex))

@@ -6,11 +6,11 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiParticles.h"
+#include "prefs/PrefKeys.h"
 #include "progression/BuyChest.h"
 #include "progression/UpgradeButton.h"
 #include "services/PlayGamesManager.h"
@@ -67,7 +67,8 @@ void ChestController::drawOrdinary() {
         if (!candidates.empty()) {
             const std::string& key = candidates[static_cast<size_t>(
                 Random::range(0, static_cast<int>(candidates.size())))];
-            int level = std::clamp(Prefs::getInt(key), 0, shop::kTopLevel);
+            auto stored = PrefKeys::listedInt(key);
+            int level = std::clamp(stored ? stored->get() : 0, 0, shop::kTopLevel);
             DropUpgrade(key, upgradeAmount(level));
             return;
         }
@@ -144,9 +145,9 @@ void ChestController::onFrame() {
 
 void ChestController::DropBus(int id) {
     if (!shop::validBus(id)) return;
-    Prefs::setString(shop::busKey(id), "Bought");
+    keys::busBought(id).set(keys::kBought);
     spawnPrize(buses[static_cast<size_t>(id)]);
-    int bought = Prefs::addInt("busesBought", 1);
+    int bought = keys::busesBought.add(1);
     if (bought == 5)
         PlayGamesManager::UnlockAchievement(PlayGamesManager::AchievementID::WealtyPerson);
     for (SceneObject* o : object().scene().findAllWithTag("UpgradeButton"))
@@ -156,7 +157,7 @@ void ChestController::DropBus(int id) {
 
 void ChestController::DropAlteration(const std::string& altName) {
     if (altName.empty() || altName[0] < '0' || altName[0] > '4') return;
-    Prefs::setString(altName, "Bought");
+    if (auto owned = PrefKeys::listedString(altName)) owned->set(keys::kBought);
     SceneObject* prize = spawnPrize(alterations);
     setTitle("ALTERATION!");
     int digit = altName[0] - '0';

@@ -5,9 +5,28 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/store/PreferenceStore.h"
+#include "prefs/PrefKeys.h"
 
 namespace pb::shop {
+namespace {
+
+// The shop builds its keys by name, as its buttons and chests pass them on
+// ("2FIRST", "3SPEED"); each goes through the key list, and a name the list
+// does not hold (a bus index out of range) reads as absent and is written
+// nowhere.
+int intAt(std::string_view name) {
+    auto key = PrefKeys::listedInt(name);
+    return key ? key->get() : 0;
+}
+void setIntAt(std::string_view name, int value) {
+    if (auto key = PrefKeys::listedInt(name)) key->set(value);
+}
+int addIntAt(std::string_view name, int delta) {
+    auto key = PrefKeys::listedInt(name);
+    return key ? key->add(delta) : 0;
+}
+
+}  // namespace
 
 bool validBus(int bus) {
     return bus >= 0 && bus < kBusCount;
@@ -20,12 +39,18 @@ std::string alterationName(int bus, int alteration) {
 }
 
 std::string busKey(int bus) {
-    return std::to_string(bus);
+    return std::string(keys::busBought(bus).name());
 }
 
 std::string alterationKey(int bus, int alteration) {
-    return std::to_string(bus) +
-           std::string(kAlterationKeys[static_cast<size_t>(std::clamp(alteration, 0, 2))]);
+    switch (std::clamp(alteration, 0, 2)) {
+        case 1:
+            return std::string(keys::busFIRST(bus).name());
+        case 2:
+            return std::string(keys::busSECOND(bus).name());
+        default:
+            return std::string(keys::busDEFAULT(bus).name());
+    }
 }
 
 std::string levelKey(int bus, std::string_view param) {
@@ -33,59 +58,60 @@ std::string levelKey(int bus, std::string_view param) {
 }
 
 std::string chosenAlterationKey(int bus) {
-    return std::to_string(bus) + "currentAlteration";
+    return std::string(keys::currentAlteration(bus).name());
 }
 
 bool busOwned(int bus) {
-    return Prefs::getString(busKey(bus)) == "Bought";
+    return keys::busBought(bus).get() == keys::kBought;
 }
 
 bool alterationOwned(int bus, int alteration) {
-    return Prefs::getString(alterationKey(bus, alteration)) == "Bought";
+    auto key = PrefKeys::listedString(alterationKey(bus, alteration));
+    return key && key->get() == keys::kBought;
 }
 
 int chosenAlteration(int bus) {
-    int a = Prefs::getInt(chosenAlterationKey(bus));
+    int a = keys::currentAlteration(bus).get();
     return a >= 0 && a <= 2 ? a : 0;
 }
 
 int level(int bus, std::string_view param) {
-    return std::clamp(Prefs::getInt(levelKey(bus, param)), 0, kTopLevel);
+    return std::clamp(intAt(levelKey(bus, param)), 0, kTopLevel);
 }
 
 int raiseLevel(int bus, std::string_view param, int by) {
     int next = std::clamp(level(bus, param) + std::max(0, by), 0, kTopLevel);
-    Prefs::setInt(levelKey(bus, param), next);
+    setIntAt(levelKey(bus, param), next);
     return next;
 }
 
 int coins() {
-    return std::max(0, Prefs::getInt("Coins"));
+    return std::max(0, keys::Coins.get());
 }
 
 bool spend(int price) {
     if (price < 0) return false;
     int have = coins();
     if (have < price) return false;
-    Prefs::setInt("Coins", have - price);
+    keys::Coins.set(have - price);
     return true;
 }
 
 void pay(int amount) {
     if (amount <= 0) return;
     // A balance stored below 0 is read as 0 by every purchase; paying starts from there.
-    if (Prefs::getInt("Coins") < 0) Prefs::setInt("Coins", 0);
-    Prefs::addInt("Coins", amount);
+    if (keys::Coins.get() < 0) keys::Coins.set(0);
+    keys::Coins.add(amount);
 }
 
 int stock(std::string_view key) {
-    return std::max(0, Prefs::getInt(key));
+    return std::max(0, intAt(key));
 }
 
 void addStock(std::string_view key, int delta) {
-    if (Prefs::getInt(key) < 0) Prefs::setInt(key, 0);
-    int next = Prefs::addInt(key, delta);
-    if (next < 0) Prefs::setInt(key, 0);
+    if (intAt(key) < 0) setIntAt(key, 0);
+    int next = addIntAt(key, delta);
+    if (next < 0) setIntAt(key, 0);
 }
 
 nlohmann::json stateJson() {
@@ -108,14 +134,14 @@ nlohmann::json stateJson() {
                           std::string(kAlterationKeys[static_cast<size_t>(chosenAlteration(b))])},
                          {"levels", levels}});
     }
-    return {{"coins", Prefs::getInt("Coins")},
+    return {{"coins", keys::Coins.get()},
             {"busesOwned", owned},
-            {"chosenBus", Prefs::getInt("currentModel")},
+            {"chosenBus", keys::currentModel.get()},
             {"buses", buses},
             {"chests",
-             {{"ordinary", Prefs::getInt("OrdinaryChestCount")},
-              {"vip", Prefs::getInt("VipChestCount")},
-              {"opened", Prefs::getInt("chestsOpened")}}}};
+             {{"ordinary", keys::OrdinaryChestCount.get()},
+              {"vip", keys::VipChestCount.get()},
+              {"opened", keys::chestsOpened.get()}}}};
 }
 
 }  // namespace pb::shop

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "platform/engine/Log.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
-#include "progression/RankManager.h"
+#include "prefs/PrefKeys.h"
+#include "services/RankManager.h"
 
 namespace pb {
 namespace {
@@ -21,14 +21,14 @@ void showRankPicture(const ObjectRef& holder, int rank) {
 }  // namespace
 
 void StatsMenuController::onStart() {
-    const int rank = Prefs::getInt("currentRank");
+    const int rank = keys::currentRank.get();
     if (rank >= 1) {
         showRankPicture(RankSelectionUpper, rank);
         showRankPicture(RankSelectionLeft, rank);
         if (rank <= RankManager::kMaxRank - 1) showRankPicture(RankSelectionRight, rank + 1);
     }
 
-    const int xp = Prefs::getInt("currentXP");
+    const int xp = keys::currentXP.get();
     const int next = RankManager::GetNextRankXP();
     Log::info(std::to_string(xp) + "   " + std::to_string(next));
     // The lifetime total over the next mark: the bar does not empty at a rank
@@ -37,9 +37,9 @@ void StatsMenuController::onStart() {
         fill->fillAmount = std::clamp(static_cast<float>(xp) / static_cast<float>(next), 0.f, 1.f);
 
     if (Text* t = txt1.get())
-        t->setText("TOTAL ENEMIES KILLED: " + std::to_string(Prefs::getInt("enemiesKilled")));
+        t->setText("TOTAL ENEMIES KILLED: " + std::to_string(keys::enemiesKilled.get()));
     if (Text* t = txt2.get())
-        t->setText("MAX WAVES PASSED: " + std::to_string(Prefs::getInt("maxWavesPassed")));
+        t->setText("MAX WAVES PASSED: " + std::to_string(keys::maxWavesPassed.get()));
 }
 
 }  // namespace pb

@@ -6,8 +6,8 @@
 #include "bus/BusManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/ui/UiImage.h"
+#include "prefs/PrefKeys.h"
 #include "progression/ShopRules.h"
 #include "progression/UpgradeButton.h"
 
@@ -70,7 +70,8 @@ void StatsOfParameters::onFrame() {
 }
 
 float StatsOfParameters::share() const {
-    int level = NameParam.empty() ? 0 : std::clamp(Prefs::getInt(NameParam), 0, shop::kTopLevel);
+    auto stored = PrefKeys::listedInt(NameParam);
+    int level = stored ? std::clamp(stored->get(), 0, shop::kTopLevel) : 0;
     float v = InitialValueParam + INCREASEVALUE * static_cast<float>(level);
     return MAXVALUE > 0 ? std::clamp(v / MAXVALUE, 0.f, 1.f) : 0.f;
 }

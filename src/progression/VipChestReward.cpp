@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/engine/Log.h"
-#include "platform/store/PreferenceStore.h"
+#include "prefs/PrefKeys.h"
 #include "progression/ShopRules.h"
 
 namespace pb {
@@ -15,10 +15,10 @@ bool VipChestReward::pays(int level) const {
 
 bool VipChestReward::afterCampaignWin(int level, int stars) const {
     if (stars < 3 || !pays(level)) return false;
-    std::string marker = "VipChestLevel" + std::to_string(level);
-    if (Prefs::hasKey(marker)) return false;
-    Prefs::setInt(marker, 1);
-    shop::addStock("VipChestCount", 1);
+    IntKey marker = keys::VipChestLevel(level);
+    if (marker.exists()) return false;
+    marker.set(1);
+    shop::addStock(keys::VipChestCount.name(), 1);
     Log::info("VIP CHEST FOR LEVEL " + std::to_string(level));
     return true;
 }

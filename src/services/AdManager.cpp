@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
+#include "prefs/PrefKeys.h"
 #include "progression/BuyChest.h"
 #include "services/AudioManager.h"
 
@@ -76,7 +77,7 @@ void AdManager::onAdsDidFinish(const std::string& placement, LocalAdService::Sho
         if (BuyChest::agreedToWatchAd) {
             for (SceneObject* root : s.roots())
                 for (BuyChest* chest : root->getAllInChildren<BuyChest>(true))
-                    if (chest->ChestName == "OrdinaryChestCount") {
+                    if (chest->ChestName == keys::OrdinaryChestCount.name()) {
                         Log::info("AFTER WATCHING MENU AD!!!!!!");
                         chest->AfterWatchingAd();
                     }

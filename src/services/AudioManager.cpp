@@ -4,7 +4,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
-#include "platform/store/PreferenceStore.h"
+#include "prefs/PrefKeys.h"
 
 namespace pb {
 
@@ -33,7 +33,7 @@ const AudioManager::Sound* AudioManager::find(std::string_view name) const {
 
 bool AudioManager::switchOn(const Sound& s) {
     // Read every time, so the settings window takes effect at the next call.
-    return Prefs::getString(s.isMusic ? "Music" : "Sound") == "ON";
+    return (s.isMusic ? keys::Music : keys::Sound).get() == keys::kOn;
 }
 
 void AudioManager::Play(std::string_view name) {
@@ -107,7 +107,7 @@ void AudioManager::UnPauseAllSounds() {
 }
 
 void AudioManager::UnPauseAllInGameMusic() {
-    Play(Prefs::getInt("currentLevel") > 20 ? "BackGroundCountrySide" : "BackGroundCity");
+    Play(keys::currentLevel.get() > 20 ? "BackGroundCountrySide" : "BackGroundCity");
     Play("BackGroundCity+");
 }
 

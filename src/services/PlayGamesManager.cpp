@@ -5,7 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/store/PreferenceStore.h"
+#include "prefs/PrefKeys.h"
 #include "services/LeaderboardOverlay.h"
 
 namespace pb {
@@ -69,7 +69,7 @@ void PlayGamesManager::onCreate() {
 void PlayGamesManager::onStart() {
     if (instance != this) return;
     // A player who has not seen the opening film is signed in at the next start.
-    if (Prefs::hasKey("FilmPlayed")) AuthenticateUser();
+    if (keys::FilmPlayed.exists()) AuthenticateUser();
 }
 
 void PlayGamesManager::onDestroy() {
@@ -99,7 +99,8 @@ void PlayGamesManager::AuthenticateUser() {
 
 void PlayGamesManager::ReportStoredAchievements() const {
     for (const StoredAchievement& a : reportAtSignIn)
-        if (Prefs::getInt(a.key) >= a.atLeast) UnlockAchievement(a.achievement);
+        if (auto key = PrefKeys::listedInt(a.key); key && key->get() >= a.atLeast)
+            UnlockAchievement(a.achievement);
 }
 
 bool PlayGamesManager::IsAuthenticated() {

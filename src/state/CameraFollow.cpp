@@ -2,33 +2,25 @@
 
 #include <algorithm>
 
-#include "bus/BusController.h"
-#include "bus/Player.h"
-#include "enemies/EnemyQueries.h"
-#include "levels/ContinueButton.h"
-#include "levels/DeathmatchLevelController.h"
-#include "menus/SettingsInGame.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ClipPlayer.h"
-#include "platform/store/PreferenceStore.h"
+#include "prefs/GameMode.h"
+#include "prefs/PrefKeys.h"
 #include "services/AudioManager.h"
 #include "services/GameCenterManager.h"
 #include "services/PlayGamesManager.h"
+#include "state/IBattleEnemy.h"
+#include "state/IBusControls.h"
+#include "state/PauseFlags.h"
 #include "state/PlayerController.h"
+#include "state/ResultsScreen.h"
 
 namespace pb {
 namespace {
-
-bool isCampaign() {
-    return Prefs::getString("currentMode") == "Campaign";
-}
-bool isDeathmatch() {
-    return Prefs::getString("currentMode") == "Deathmatch";
-}
 
 void unlock(PlayGamesManager::AchievementID id) {
     PlayGamesManager::UnlockAchievement(id);
@@ -44,8 +36,8 @@ void CameraFollow::onStart() {
 }
 
 void CameraFollow::onFrame() {
-    bool running =
-        (isCampaign() && !PlayerController::Won) || (isDeathmatch() && !PlayerController::Lost);
+    bool running = (GameMode::isCampaign() && !PlayerController::Won) ||
+                   (GameMode::isDeathmatch() && !PlayerController::Lost);
     if (running) {
         if (activateCameraOnSputnik && firstSputnik)
             CameraOnSputnik();
@@ -96,14 +88,14 @@ void CameraFollow::BeforeMenu() {
         cameraPlayed = true;
     }
     if (SceneObject* c = cam.get())
-        if (auto* player = c->get<Player>()) player->DisableBusControls();
+        if (auto* player = c->get<IBusControls>()) player->DisableBusControls();
     SceneObject* bus = Target.get();
     if (bus)
-        if (auto* controller = bus->get<BusController>()) controller->setEnabled(false);
+        if (auto* controller = bus->get<IBusControls>()) controller->DisableBusControls();
     if (SceneObject* conf = Conf1.get())
-        if (isCampaign() || (isDeathmatch() && DeathmatchLevelController::newRecordSet))
+        if (GameMode::isCampaign() || (GameMode::isDeathmatch() && PlayerController::newRecordSet))
             conf->setActive(true);
-    if (isCampaign()) {
+    if (GameMode::isCampaign()) {
         if (bus) {
             Vec3 b = bus->transform().position();
             moveTowards({b.x, b.y + 1, b.z}, kFollowSpeed);
@@ -120,7 +112,7 @@ void CameraFollow::AfterMenu() {
     Vec2 screen = Camera::screenSize();
     float centreX = main->screenToWorld({screen.x / 2, screen.y / 2}).x;
     float leftX = main->screenToWorld({0, screen.y / 2}).x;
-    if (isCampaign()) {
+    if (GameMode::isCampaign()) {
         if (SceneObject* bus = Target.get()) {
             Vec3 b = bus->transform().position();
             // Puts the bus in the left quarter of the screen, beside the results.
@@ -146,19 +138,19 @@ void CameraFollow::ifPlayerWon() {
     startRoutine(WinningSounds());
     AudioManager::play("Cheering");
     PlayerController::SetStars();
-    SettingsInGame::enabledToPressSettings = false;
+    PauseFlags::enabledToPressSettings = false;
     Log::info("IF PLAYER WON!!!");
     SceneObject* holder = scene().findWithTag("ContinueButton");
-    ContinueButton* button = holder ? holder->get<ContinueButton>() : nullptr;
-    int unlocked = Prefs::getInt("unlockedLevels");
-    bool furthest = unlocked == Prefs::getInt("currentLevel");
+    ResultsScreen* button = holder ? holder->get<ResultsScreen>() : nullptr;
+    int unlocked = keys::unlockedLevels.get();
+    bool furthest = unlocked == keys::currentLevel.get();
     if (furthest) {
         using A = PlayGamesManager::AchievementID;
         if (unlocked == 1) unlock(A::Beginning);
         if (unlocked == 5) unlock(A::Amateur);
         if (unlocked == 20) unlock(A::Skilled);
         if (unlocked == 40) unlock(A::PRO);
-        Prefs::setInt("unlockedLevels", unlocked + 1);
+        keys::unlockedLevels.add(1);
     }
     if (button) {
         button->isPassedLevel = furthest;
@@ -167,19 +159,19 @@ void CameraFollow::ifPlayerWon() {
     startRoutine(ActionsAfterWinning(button));
 }
 
-Routine CameraFollow::ActionsAfterWinning(Ref<ContinueButton> button) {
+Routine CameraFollow::ActionsAfterWinning(Ref<ResultsScreen> button) {
     beforeMenu = true;
     co_await wait(3.f);
     playAnimationOf(Conf1);
     beforeMenu = false;
-    if (ContinueButton* b = button.get()) b->SetFinalMenu();
+    if (ResultsScreen* b = button.get()) b->SetFinalMenu();
 }
 
 void CameraFollow::ifPlayerLost() {
     if (defeatStarted) return;
     defeatStarted = true;
     AudioManager::play("Loose");
-    SettingsInGame::enabledToPressSettings = false;
+    PauseFlags::enabledToPressSettings = false;
     if (PlayerController::Lost) PlayerController::SetFullHpSchool();
     startRoutine(ActionsAfterDeath());
 }
@@ -205,19 +197,20 @@ Routine CameraFollow::ReloadLevel() {
 void CameraFollow::ifPlayerLostDeathMatch() {
     if (defeatStarted) return;
     defeatStarted = true;
-    SettingsInGame::enabledToPressSettings = false;
+    PauseFlags::enabledToPressSettings = false;
     Log::info("IF PLAYER LOST DEATHMATCH!!!");
     startRoutine(ActionsAfterLoosingDeathMatch());
 }
 
 Routine CameraFollow::ActionsAfterLoosingDeathMatch() {
     SceneObject* holder = scene().findWithTag("ContinueButton");
-    Ref<ContinueButton> button = holder ? holder->get<ContinueButton>() : nullptr;
-    if (ContinueButton* b = button.get()) b->moveUI = true;
+    Ref<ResultsScreen> button = holder ? holder->get<ResultsScreen>() : nullptr;
+    if (ResultsScreen* b = button.get()) b->moveUI = true;
     co_await wait(0.1f);
     std::vector<SceneObject*> alive;
     for (SceneObject* logic : scene().findAllWithTag("logic"))
-        if (SceneObject* centre = aliveEnemyCentre(*logic)) alive.push_back(centre);
+        if (auto* enemy = logic->get<IBattleEnemy>())
+            if (SceneObject* centre = enemy->aliveCentre()) alive.push_back(centre);
     if (!alive.empty()) {
         SceneObject* pick =
             alive[static_cast<size_t>(Random::range(0, static_cast<int>(alive.size())))];
@@ -226,8 +219,8 @@ Routine CameraFollow::ActionsAfterLoosingDeathMatch() {
     }
     beforeMenu = false;
     co_await wait(1.f);
-    if (DeathmatchLevelController::newRecordSet) playAnimationOf(Conf1);
-    if (ContinueButton* b = button.get()) b->SetFinalMenu();
+    if (PlayerController::newRecordSet) playAnimationOf(Conf1);
+    if (ResultsScreen* b = button.get()) b->SetFinalMenu();
 }
 
 }  // namespace pb

@@ -6,7 +6,7 @@
 
 namespace pb {
 
-class ContinueButton;
+class ResultsScreen;
 
 // The battle camera rig: follows the bus inside fixed bounds while the battle
 // runs, and plays the end of a battle: the victory of a campaign level, the
@@ -51,7 +51,7 @@ class CameraFollow : public Component {
 
   private:
     Routine WinningSounds();
-    Routine ActionsAfterWinning(Ref<ContinueButton> button);
+    Routine ActionsAfterWinning(Ref<ResultsScreen> button);
     Routine ActionsAfterDeath();
     Routine ReloadLevel();
     Routine ActionsAfterLoosingDeathMatch();

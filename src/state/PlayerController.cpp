@@ -4,26 +4,19 @@
 #include <cstdio>
 #include <string>
 
-#include "bus/BusManager.h"
-#include "levels/LevelOrganizer.h"
-#include "levels/LevelTable.h"
-#include "menus/LeaveBattle.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/NumberText.h"
-#include "platform/store/PreferenceStore.h"
+#include "prefs/GameMode.h"
+#include "prefs/PrefKeys.h"
 #include "services/AudioManager.h"
 #include "services/LocalisationSystem.h"
+#include "state/IBusSpawner.h"
+#include "state/IPlayableLevels.h"
+#include "state/LeaveBattle.h"
 
 namespace pb {
 namespace {
-
-bool isDeathmatch() {
-    return Prefs::getString("currentMode") == "Deathmatch";
-}
-bool isCampaign() {
-    return Prefs::getString("currentMode") == "Campaign";
-}
 
 void setActive(const ObjectRef& ref, bool on) {
     if (SceneObject* o = ref.get()) o->setActive(on);
@@ -42,8 +35,8 @@ void PlayerController::IncreaseIfNeededHpSchool(float amount) {
 }
 
 void PlayerController::SetStars() {
-    int n = Prefs::getInt("currentLevel");
-    std::string current = "currentStarsOnLevel" + std::to_string(n);
+    int n = keys::currentLevel.get();
+    IntKey current = keys::currentStarsOnLevel(n);
     int stars = 0;
     const char* text = nullptr;
     bool leftDown = leftHP <= 0, rightDown = rightHP <= 0;
@@ -60,44 +53,43 @@ void PlayerController::SetStars() {
     if (text) {
         Log::info(text + numberText(rightHP) + " " + numberText(leftHP) + " " +
                   numberText(centerHP));
-        Prefs::setInt(current, stars);
+        current.set(stars);
     }
-    std::string best = "bestStarsOnLevel" + std::to_string(n);
-    if (Prefs::getInt(best) < Prefs::getInt(current)) Prefs::setInt(best, Prefs::getInt(current));
+    IntKey best = keys::bestStarsOnLevel(n);
+    if (best.get() < current.get()) best.set(current.get());
 }
 
 void PlayerController::checkStoredChoices() {
     // A damaged or hand-edited store must not give a battle without a bus, a
     // camera that never follows or a level that never ends. The fallback is
     // stored, so every part of the battle reads the same choice.
-    std::string mode = Prefs::getString("currentMode");
-    if (mode != "Campaign" && mode != "Deathmatch") {
+    if (!GameMode::isCampaign() && !GameMode::isDeathmatch()) {
         // No mode stored yet (a battle started before the film or a mode
         // button) is the campaign too, and nothing to report.
-        if (Prefs::hasKey("currentMode"))
-            Log::error("Unknown mode \"" + mode + "\": playing Campaign");
-        Prefs::setString("currentMode", "Campaign");
+        if (keys::currentMode.exists())
+            Log::error("Unknown mode \"" + keys::currentMode.get() + "\": playing Campaign");
+        GameMode::setCampaign();
     }
-    int bus = Prefs::getInt("currentModel");
-    if (bus < 0 || bus >= BusManager::kBusCount) {
+    int bus = keys::currentModel.get();
+    if (bus < 0 || bus >= keys::kBuses) {
         Log::error("No bus " + std::to_string(bus) + ": placing bus 0");
-        Prefs::setInt("currentModel", 0);
+        keys::currentModel.set(0);
     }
-    int level = Prefs::getInt("currentLevel");
-    int playable = std::clamp(level, 1, LevelTable::kCampaignLevels);
+    int level = keys::currentLevel.get();
+    int playable = std::clamp(level, 1, keys::kLevels);
     if (playable != level) {
         Log::error("No level " + std::to_string(level) + ": playing level " +
                    std::to_string(playable));
-        Prefs::setInt("currentLevel", playable);
+        keys::currentLevel.set(playable);
     }
 }
 
 bool PlayerController::levelCanBePlayed() const {
-    if (!isCampaign()) return true;
+    if (!GameMode::isCampaign()) return true;
     SceneObject* holder = RUSHController.get();
-    LevelOrganizer* organizer = holder ? holder->get<LevelOrganizer>() : nullptr;
+    IPlayableLevels* organizer = holder ? holder->get<IPlayableLevels>() : nullptr;
     if (!organizer) return true;
-    int level = Prefs::getInt("currentLevel");
+    int level = keys::currentLevel.get();
     std::string why = organizer->whyNotPlayable(level);
     if (why.empty()) return true;
     Log::error("Level " + std::to_string(level) + " cannot be played: " + why);
@@ -120,15 +112,15 @@ void PlayerController::onCreate() {
     placeBus();
     isMissionAnimationPlaying = Lost = Won = false;
 
-    int level = Prefs::getInt("currentLevel");
-    if (isCampaign() && level == 1)
+    int level = keys::currentLevel.get();
+    if (GameMode::isCampaign() && level == 1)
         if (SceneObject* tab = tabItems.get()) {
             // 100 world units up: far out of view on the first level.
             Vec3 p = tab->transform().localPosition();
             tab->transform().setLocalPosition(
                 {p.x, p.y + kTabItemsLift * kCanvasUnitsPerWorldUnit, p.z});
         }
-    bool dm = isDeathmatch();
+    bool dm = GameMode::isDeathmatch();
     setActive(itemSputnik, !dm);
     setActive(countOfSputnik, !dm);
     setActive(missionsButton, dm);
@@ -139,8 +131,8 @@ void PlayerController::onCreate() {
 }
 
 void PlayerController::SetBackGround() {
-    bool deathmatch = isDeathmatch();
-    bool countryside = Prefs::getInt("currentLevel") > 20;
+    bool deathmatch = GameMode::isDeathmatch();
+    bool countryside = keys::currentLevel.get() > 20;
     const char* track = deathmatch    ? "BackGroundHalloween"
                         : countryside ? "BackGroundCountrySide"
                                       : "BackGroundCity";
@@ -166,15 +158,15 @@ void PlayerController::showBackground(int index) {
 }
 
 void PlayerController::PlayTutorial() {
-    int level = Prefs::getInt("currentLevel");
-    bool campaign = isCampaign();
-    if (!Prefs::hasKey("PlayedTutorialHowToShoot") && campaign && level == 1) {
+    int level = keys::currentLevel.get();
+    bool campaign = GameMode::isCampaign();
+    if (!keys::PlayedTutorialHowToShoot.exists() && campaign && level == 1) {
         Log::info("PLAYTUTORHOWTOSHOOT");
         setActive(TutorialWindow, true);
         setActive(tutor1, true);
         setActive(tutor2, false);
     }
-    if (!Prefs::hasKey("PlayedTutorialNewChallange") && campaign && level == 15) {
+    if (!keys::PlayedTutorialNewChallange.exists() && campaign && level == 15) {
         Log::info("PLAYTUTORNEWCHALLANGE");
         setActive(TutorialWindow, true);
         setActive(tutor2, true);
@@ -184,13 +176,14 @@ void PlayerController::PlayTutorial() {
 
 void PlayerController::placeBus() {
     SceneObject* holder = scene().findWithTag("BusManager");
-    BusManager* manager = holder ? holder->get<BusManager>() : nullptr;
+    IBusSpawner* manager = holder ? holder->get<IBusSpawner>() : nullptr;
     if (!manager) {
         Log::error("CAN NOT FIND BUSMANAGER!");
         return;
     }
-    int index = Prefs::getInt("currentModel");
-    if (isCampaign() && Prefs::getInt("currentLevel") == 2 && !Prefs::hasKey("showedIntroSputnik2"))
+    int index = keys::currentModel.get();
+    if (GameMode::isCampaign() && keys::currentLevel.get() == 2 &&
+        !keys::showedIntroSputnik2.exists())
         index = 0;
     placedBusIndex = index;
     SceneObject* parent = player.get();

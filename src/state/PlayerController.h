@@ -34,6 +34,9 @@ class PlayerController : public Component {
     static inline float leftHP = 1, centerHP = 1, rightHP = 1;
     static inline int Wave = 1;
     static inline bool HealedByWatchingAd = false;
+    // This deathmatch run has beaten the stored best ("maxWavesPassed"); the
+    // deathmatch controller sets it, the battle's end and the results read it.
+    static inline bool newRecordSet = false;
 
     static void SetFullHpSchool();
     static void IncreaseIfNeededHpSchool(float amount);

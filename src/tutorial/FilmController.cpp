@@ -2,7 +2,8 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/render/ClipPlayer.h"
-#include "platform/store/PreferenceStore.h"
+#include "prefs/GameMode.h"
+#include "prefs/PrefKeys.h"
 #include "services/AudioManager.h"
 
 namespace pb {
@@ -15,8 +16,8 @@ Routine FilmController::Film() {
     if (SceneObject* tent = object().scene().findWithTag("tent"))
         if (auto* clips = tent->get<ClipPlayer>()) clips->play("darkerTest");
     co_await wait(0.5f);
-    Prefs::setInt("FilmPlayed", 1);
-    Prefs::setString("currentMode", "Campaign");
+    keys::FilmPlayed.set(1);
+    GameMode::setCampaign();
     engine().scenes().load("Intro");
 }
 

@@ -16,12 +16,14 @@ void TutorialSputnik::onCreate() {
         return;
     }
     instance = this;
+    running = this;
     clearFlags();
 }
 
 void TutorialSputnik::onDestroy() {
     if (instance != this) return;
     instance = nullptr;
+    running = nullptr;
     clearFlags();
 }
 

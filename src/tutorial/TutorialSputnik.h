@@ -3,6 +3,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/SceneObject.h"
+#include "state/SputnikLesson.h"
 
 namespace pb {
 
@@ -10,35 +11,24 @@ namespace pb {
 // battle's controls ask it what it waits for and tell it what the player did;
 // the lesson's own steps (its windows, camera and slow motion) come with the
 // tutorial. One per battle scene: `instance` is the live one, and the flags
-// are cleared whenever one is created or removed, so that no battle inherits
-// another's.
-class TutorialSputnik : public Component {
+// (from SputnikLesson, which the battle reads) are cleared whenever one is
+// created or removed, so that no battle inherits another's.
+class TutorialSputnik : public Component, public SputnikLesson {
   public:
     static inline TutorialSputnik* instance = nullptr;
 
-    static inline bool isReadyToPressSputnik = false;
-    static inline bool isReadyToPressAbility = false;
-    static inline bool isReadyToSetAbility = false;
-    static inline bool isReadyToKill = false;
-    static inline bool activateCameraOnSputnik = false;
-    static inline bool readyToCountCoins = false;
-    static inline int CoinsTaken = 0;
     ObjectRef firstSputnik;
 
     void onCreate() override;
     void onDestroy() override;
 
     // The sputnik button placed the lesson's sputnik; or the prompt's.
-    void IfPressedSputnik();
-    void IfPressedSputnik3();
+    void IfPressedSputnik() override;
+    void IfPressedSputnik3() override;
     // The "0" ability button activated the lesson's ability.
-    void IfPressedAbility();
-    void AfterSettingAbility(Vec3 position);
-    void AfterKilling();
-
-    // The lesson or prompt of a live tutorial waits for these.
-    static bool waitsForSputnik() { return instance && isReadyToPressSputnik; }
-    static bool waitsForAbility() { return instance && isReadyToPressAbility; }
+    void IfPressedAbility() override;
+    void AfterSettingAbility(Vec3 position) override;
+    void AfterKilling() override;
 
   private:
     static void clearFlags();

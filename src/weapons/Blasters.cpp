@@ -31,6 +31,12 @@ float Blasters::radius() const {
     return controller ? controller->BlastRadius : 0;
 }
 
+void Blasters::Fire(int alteration) {
+    if (alteration == 0) Shoot();
+    if (alteration == 1) ShootMore();
+    if (alteration == 2) ShootWildFire();
+}
+
 void Blasters::Shoot() {
     startRoutine(IShoot());
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "bus/IBusWeapon.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneObject.h"
@@ -14,7 +15,7 @@ namespace pb {
 // quicker burst, or three green wild-fire grenades whose blasts set the
 // ground alight. The shop's demo bus in the main menu fires it too: there
 // every grenade has radius 2.
-class Blasters : public Component {
+class Blasters : public Component, public IBusWeapon {
   public:
     // Template data.
     std::string grenadePrefab1, grenadePrefab2, grenadePrefabGreen;
@@ -23,6 +24,8 @@ class Blasters : public Component {
     ObjectRef curGrenade;
     int number = 0;
 
+    // DEFAULT a grenade burst, FIRST a bigger burst, SECOND wild fire.
+    void Fire(int alteration) override;
     void Shoot();
     void ShootMore();
     void ShootWildFire();

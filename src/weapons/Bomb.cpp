@@ -28,6 +28,12 @@ Vec3 Bomb::launcherEuler() const {
     return {0, 0, transform().rotation2D()};
 }
 
+void Bomb::Fire(int alteration) {
+    if (alteration == 0) Shoot();
+    if (alteration == 1) ShootFire();
+    if (alteration == 2) ShootSplit();
+}
+
 void Bomb::Shoot() {
     drop(bombPrefab);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bus/IBusWeapon.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
@@ -12,7 +13,7 @@ namespace pb {
 // The bomb launcher of the bomb bus: drops an ordinary bomb, a fire bomb or a
 // bomb that splits into three half a second after leaving the bus. Every bomb
 // leaves with the bus's motion and the bus's blast radius.
-class Bomb : public Component {
+class Bomb : public Component, public IBusWeapon {
   public:
     // Template data.
     std::string bombPrefab;  // the projectile: body, sprite, first child's particles, ImpactSpawner
@@ -27,6 +28,8 @@ class Bomb : public Component {
     // drop bombPrefab.
     std::string fireBombPrefab, splitBombPrefab, splitChildPrefab;
 
+    // DEFAULT drops an ordinary bomb, FIRST a fire bomb, SECOND the split bomb.
+    void Fire(int alteration) override;
     void Shoot();
     void ShootFire();
     void ShootSplit();

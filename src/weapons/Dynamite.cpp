@@ -20,6 +20,12 @@ float Dynamite::blastRadius() const {
     return controller ? controller->BlastRadius : 0;
 }
 
+void Dynamite::Fire(int alteration) {
+    if (alteration == 0) Shoot();
+    if (alteration == 1) ShootWithLittleTntsAtTheBottom();
+    if (alteration == 2) ShootSplit();
+}
+
 void Dynamite::Shoot() {
     SceneObject* bus = Bus.get();
     if (!bus || dynamitePrefab.empty()) return;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bus/IBusWeapon.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
@@ -16,7 +17,7 @@ class Body;
 // stick that throws three little TNTs out of its crater when it goes off on
 // the ground; or one that comes apart in the air, half a second out, into
 // five little TNTs fanning out with its motion.
-class Dynamite : public Component, public ILittleTntThrower {
+class Dynamite : public Component, public IBusWeapon, public ILittleTntThrower {
   public:
     // Template data.
     std::string dynamitePrefab;
@@ -29,6 +30,8 @@ class Dynamite : public Component, public ILittleTntThrower {
     std::string particleEffectAtSplitting;
     std::string littleDynamitePrefab;
 
+    // DEFAULT a stick, FIRST one with little TNTs below, SECOND the split throw.
+    void Fire(int alteration) override;
     void Shoot();
     void ShootWithLittleTntsAtTheBottom();
     void ShootSplit();

@@ -16,7 +16,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Animator.h"
 #include "platform/render/ClipPlayer.h"
-#include "platform/store/PreferenceStore.h"
+#include "prefs/PrefKeys.h"
 #include "services/AudioManager.h"
 #include "weapons/GroundLine.h"
 #include "weapons/ILittleTntThrower.h"
@@ -160,9 +160,9 @@ void ImpactSpawner::kill(Vec2 place) {
 }
 
 void ImpactSpawner::followUps(Vec3 place) {
-    int model = Prefs::getInt("currentModel");
-    if (Prefs::getInt("0currentAlteration") == 1 && model == 0) layFire(place);
-    if (Prefs::getInt("3currentAlteration") == 1 && model == 3 && ToThrowTnts)
+    int model = keys::currentModel.get();
+    if (keys::currentAlteration(0).get() == 1 && model == 0) layFire(place);
+    if (keys::currentAlteration(3).get() == 1 && model == 3 && ToThrowTnts)
         if (SceneObject* bus = scene().findWithTag("BUS"))
             if (auto* controller = bus->get<BusController>())
                 if (SceneObject* launcher = controller->dynamiteManager.get())
@@ -170,8 +170,8 @@ void ImpactSpawner::followUps(Vec3 place) {
                         thrower->Throw3LittleTnts(place);
     if (nameHas("BigDynamite"))
         if (auto* thrower = object().get<ILittleTntThrower>()) thrower->Throw3LittleTnts(place);
-    if (Prefs::getInt("4currentAlteration") == 2 && model == 4 &&
-        object().name != "MORTIRA GRENADE" && !nameHas("GRENADE"))
+    if (keys::currentAlteration(4).get() == 2 && model == 4 && object().name != "MORTIRA GRENADE" &&
+        !nameHas("GRENADE"))
         layFire(place);
 }
 

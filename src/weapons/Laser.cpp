@@ -38,6 +38,12 @@ float Laser::blastRadius() const {
     return controller ? controller->BlastRadius : 0;
 }
 
+void Laser::Fire(int alteration) {
+    if (alteration == 0) Shoot();
+    if (alteration == 1) ShootLonger();
+    if (alteration == 2) ShootFreezing();
+}
+
 void Laser::Shoot() {
     startRoutine(IShoot());
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bus/IBusWeapon.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneObject.h"
@@ -13,7 +14,7 @@ namespace pb {
 // the ground) and passing through everything else, the schools too. A beam
 // kills what it ends on; on the ground it kills within the bus's blast
 // radius and, freezing, leaves an ice patch.
-class Laser : public Component {
+class Laser : public Component, public IBusWeapon {
   public:
     // Template data.
     std::string explosionPrefab;    // the small blast where a beam ends
@@ -28,6 +29,8 @@ class Laser : public Component {
     // Run time.
     bool isFreezing = false;
 
+    // DEFAULT a beam burst, FIRST a longer beam, SECOND a freezing beam.
+    void Fire(int alteration) override;
     void Shoot();
     void ShootLonger();
     void ShootFreezing();

@@ -23,6 +23,12 @@ float ToyGun::blastRadius() const {
     return controller ? controller->BlastRadius : 0;
 }
 
+void ToyGun::Fire(int alteration) {
+    if (alteration == 0) Shoot();
+    if (alteration == 1) ShootAiming();
+    if (alteration == 2) ShootGiant();
+}
+
 void ToyGun::Shoot() {
     startRoutine(IShoot());
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bus/IBusWeapon.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneObject.h"
@@ -12,7 +13,7 @@ namespace pb {
 // toy (a blue bird from the first, a chicken from the second) that explodes
 // where it lands. The toys are thrown apart, home on free enemies, or grow
 // into a giant that blows up late and wide where nothing stands.
-class ToyGun : public Component {
+class ToyGun : public Component, public IBusWeapon {
   public:
     // Template data.
     std::string Bomb1, Bomb2;  // the toys of the first and the second gun
@@ -21,6 +22,8 @@ class ToyGun : public Component {
     // Run time.
     ObjectRef curBomb;
 
+    // DEFAULT a toy, FIRST a homing toy, SECOND a giant toy.
+    void Fire(int alteration) override;
     void Shoot();
     void ShootAiming();
     void ShootGiant();

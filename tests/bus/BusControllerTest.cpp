@@ -3,6 +3,7 @@
 #include "abilities/sputnikCount.h"
 #include "bus/BusController.h"
 #include "bus/FireButton.h"
+#include "prefs/PrefKeys.h"
 #include "state/PlayerController.h"
 #include "support/TestWorld.h"
 
@@ -85,16 +86,22 @@ TEST(BusController, AmmunitionRuleFromLevelFifteen) {
 }
 
 TEST(BusController, StoredUpgradeLevelsOutsideZeroToTwentyFiveReadAsTheNearestEnd) {
+    using pb::keys::busBLASTRADIUS, pb::keys::busHEALTH, pb::keys::busRELOADTIME,
+        pb::keys::busSPEED;
     struct Case {
         const char* parameter;
+        pb::IntKey (*key)(int bus);
         int stored;
         int readAs;
     };
     const Case cases[] = {
-        {"BLASTRADIUS", 500, 25},  {"BLASTRADIUS", -7, 0},
-        {"RELOADTIME", 1000, 25},  // past the top level the reload would turn negative
-        {"HEALTH", 26, 25},        {"HEALTH", -100, 0},
-        {"SPEED", 2147483647, 25},
+        {"BLASTRADIUS", busBLASTRADIUS, 500, 25},
+        {"BLASTRADIUS", busBLASTRADIUS, -7, 0},
+        // past the top level the reload would turn negative
+        {"RELOADTIME", busRELOADTIME, 1000, 25},
+        {"HEALTH", busHEALTH, 26, 25},
+        {"HEALTH", busHEALTH, -100, 0},
+        {"SPEED", busSPEED, 2147483647, 25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.parameter) + " " + std::to_string(c.stored));
@@ -104,7 +111,7 @@ TEST(BusController, StoredUpgradeLevelsOutsideZeroToTwentyFiveReadAsTheNearestEn
         std::string p = c.parameter;
         int health = p == "HEALTH" ? c.readAs : 0, speed = p == "SPEED" ? c.readAs : 0;
         int reload = p == "RELOADTIME" ? c.readAs : 0, blast = p == "BLASTRADIUS" ? c.readAs : 0;
-        EXPECT_EQ(bus.upgradeLevel(c.parameter), c.readAs);
+        EXPECT_EQ(bus.upgradeLevel(c.key(0)), c.readAs);
         EXPECT_FLOAT_EQ(bus.MaxHealth, BusController::healthFor(bus.MinHealth, health));
         EXPECT_NEAR(bus.Speed, BusController::speedFor(bus.MinSpeed, speed), 1e-4);
         EXPECT_NEAR(bus.ShootDelay, BusController::shootDelayFor(bus.MinShootDelay, reload), 1e-4);

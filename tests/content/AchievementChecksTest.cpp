@@ -41,6 +41,12 @@ TEST(AchievementChecks, ReadsEachEntryAndLeavesOutTheOnesThatDoNot) {
         {R"({"reportAtSignIn": [{"achievement": "PRO", "atLeast": 1}, 3,
                                 {"achievement": "PRO", "key": "k", "atLeast": 1.5}]})",
          0, "a.json: \"reportAtSignIn\" entry 1 has no \"key\" (3 entries left out)"},
+        // A misspelt key would never be reached: the store has no such counter.
+        {R"({"reportAtSignIn": [{"achievement": "PRO", "key": "unlockedLevel", "atLeast": 41},
+                                {"achievement": "Amateur", "key": "Sound", "atLeast": 1}]})",
+         0,
+         "a.json: \"reportAtSignIn\" entry 1 names no stored whole-number key: "
+         "\"unlockedLevel\" (2 entries left out)"},
         {R"({"reportAtSignIn": {}})", 0,
          "a.json: no \"reportAtSignIn\" list; no achievements are checked at sign-in"},
         {"[1, 2", 0, "a.json: not a JSON object; no achievements are checked at sign-in"},

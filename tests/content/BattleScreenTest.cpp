@@ -31,8 +31,8 @@ struct Shape {
 const Shape kShapes[] = {{"16:9", 1920, 1080}, {"19.5:9", 2340, 1080}, {"4:3", 1440, 1080}};
 
 // The controls the thumbs use, over the bottom of the field.
-const char* const kControls[] = {"Joystick", "FireButton", "ItemAbility0",
-                                 "ItemAbility1", "ItemAbility2",   "SputnikButton"};
+const char* const kControls[] = {"Joystick",     "FireButton",   "ItemAbility0",
+                                 "ItemAbility1", "ItemAbility2", "SputnikButton"};
 // The top row of the HUD.
 const char* const kTopRow[] = {"BusHeart",   "BusBarBack",     "ProgressBack",
                                "EnergyBack", "MissionsButton", "PauseButton"};

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "bus/BusController.h"
 #include "enemies/CheckCollision.h"
-#include "enemies/EnemyLinks.h"
 #include "enemies/EnemyWorld.h"
 #include "levels/DeathmatchLevelController.h"
 #include "platform/render/Animator.h"
@@ -98,6 +98,26 @@ TEST(Enemy, CountsItsDeathOnceWhateverKillsItTwice) {
     // One leaderboard post, refused for want of a signed-in player.
     EXPECT_EQ(w.world().log().count("NOT AUTHENTICATED!"), posts + 1);
     EXPECT_EQ(w.world().log().count("IMPACT FROM PARTSOFENEMY"), 1);
+}
+
+// A save whose counters are at the top keeps them there: a kill does not
+// wrap them round to a large debt.
+TEST(Enemy, AKillLeavesCountersAtTheTopWhereTheyAre) {
+    constexpr int kTop = std::numeric_limits<int>::max();
+    pbtest::TestWorld::Config c;
+    c.sets = {{"Coins", kTop - 1},
+              {"enemiesKilled", kTop},
+              {"MissionFirstValue", kTop},
+              {"currentXP", kTop - 2}};
+    EnemyWorld w(c);
+    Enemy* e = EnemyWorld::logic(w.spawn("EnemyStandart", 0));
+    ASSERT_GT(e->rewardForKilling, 1);
+    e->Die(true, true, true);
+    Counters after = Counters::now();
+    EXPECT_EQ(after.coins, kTop);
+    EXPECT_EQ(after.killed, kTop);
+    EXPECT_EQ(after.mission, kTop);
+    EXPECT_EQ(after.xp, kTop);
 }
 
 TEST(Enemy, OutsideTheBattleAKillGivesNothing) {
@@ -209,38 +229,26 @@ TEST(Enemy, DamageBoostDoublesForSixSeconds) {
     EXPECT_FALSE(e->IsDamageIncreased());
 }
 
-namespace {
-
-// The cap, for a deathmatch controller that counts its living enemies.
-template <class Controller>
-void deathmatchHoldsNoMoreThanEight() {
-    if constexpr (!requires(Controller & c) { c.EnemiesAlive = 0; }) {
-        GTEST_SKIP() << "the deathmatch controller does not count its enemies yet";
-    } else {
-        pbtest::TestWorld::Config c;
-        c.sets = {{"currentMode", std::string("Deathmatch")}};
-        EnemyWorld w(c);
-        auto& dm = w.scene().create("DMController").add<Controller>();
-        dm.EnemiesAlive = 8;
-        w.spawn("SchoolBoy", 0);
-        // It takes itself off the count; the spawner counts it back in.
-        EXPECT_EQ(dm.EnemiesAlive, 7);
-        w.step(0.05);
-        EXPECT_EQ(w.scene().find("SchoolBoy"), nullptr);
-        dm.EnemiesAlive = 7;
-        auto* fits = w.spawn("SchoolBoy", 0);
-        w.step(0.05);
-        EXPECT_EQ(dm.EnemiesAlive, 7);
-        EXPECT_NE(w.scene().find("SchoolBoy"), nullptr);
-        EnemyWorld::logic(fits)->Die(false, false, false);
-        EXPECT_EQ(dm.EnemiesAlive, 6);
-    }
-}
-
-}  // namespace
-
+// At most eight enemies at once in a deathmatch: one too many takes itself
+// off the controller's count and goes.
 TEST(Enemy, DeathmatchHoldsNoMoreThanEight) {
-    deathmatchHoldsNoMoreThanEight<pb::DeathmatchLevelController>();
+    pbtest::TestWorld::Config c;
+    c.sets = {{"currentMode", std::string("Deathmatch")}};
+    EnemyWorld w(c);
+    auto& dm = w.scene().create("DMController").add<pb::DeathmatchLevelController>();
+    dm.EnemiesAlive = 8;
+    w.spawn("SchoolBoy", 0);
+    // It takes itself off the count; the spawner counts it back in.
+    EXPECT_EQ(dm.EnemiesAlive, 7);
+    w.step(0.05);
+    EXPECT_EQ(w.scene().find("SchoolBoy"), nullptr);
+    dm.EnemiesAlive = 7;
+    auto* fits = w.spawn("SchoolBoy", 0);
+    w.step(0.05);
+    EXPECT_EQ(dm.EnemiesAlive, 7);
+    EXPECT_NE(w.scene().find("SchoolBoy"), nullptr);
+    EnemyWorld::logic(fits)->Die(false, false, false);
+    EXPECT_EQ(dm.EnemiesAlive, 6);
 }
 
 TEST(Enemy, CrashingIntoTheBusCostsTheBusByKind) {

@@ -28,7 +28,7 @@ TEST(StarsCounting, PaysForTheImprovementOverTheStoredStarsOnce) {
             w.engine().templates().spawnAsBuilt("StarsPanel" + std::to_string(c.stars), canvas);
         ASSERT_NE(o, nullptr);
         StarsCounting& panel = *o->get<StarsCounting>();
-        EXPECT_EQ(panel.NameStarsLevel, "S7");
+        EXPECT_EQ(panel.NameStarsLevel.name(), "S7");
         w.step(0.1);
         EXPECT_EQ(panel.paid, c.coins);
         EXPECT_EQ(w.prefs().getInt("Coins") - before, c.coins);

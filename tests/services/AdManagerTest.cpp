@@ -7,6 +7,7 @@
 #include "levels/SecondChanceButton.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/LocalAdService.h"
+#include "prefs/PrefKeys.h"
 #include "progression/BuyChest.h"
 #include "services/AudioManager.h"
 #include "state/PlayerController.h"

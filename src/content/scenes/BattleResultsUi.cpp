@@ -5,12 +5,12 @@
 #include "levels/ContinueButton.h"
 #include "levels/SecondChanceButton.h"
 #include "levels/StarsCounting.h"
-#include "menus/LeaveBattle.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiParticles.h"
 #include "progression/LocalAchievementsManager.h"
+#include "state/LeaveBattle.h"
 #include "state/PlayerController.h"
 
 namespace pb {

@@ -12,6 +12,7 @@
 #include "menus/AnimationDeathmatch.h"
 #include "menus/Buttons.h"
 #include "menus/Continue.h"
+#include "menus/LeaderboardButton.h"
 #include "menus/LevelPages.h"
 #include "menus/LevelToPlay.h"
 #include "menus/MenuPage.h"
@@ -29,7 +30,6 @@
 #include "platform/render/ClipPlayer.h"
 #include "platform/render/Layout.h"
 #include "platform/render/Tent.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FocusControl.h"
@@ -42,9 +42,9 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiImage.h"
+#include "prefs/PrefKeys.h"
 #include "progression/BusMenu.h"
 #include "scenery/MenuTownDrift.h"
-#include "services/LeaderboardButton.h"
 #include "tutorial/FilmController.h"
 #include "tutorial/IntroController.h"
 #include "weapons/Blasters.h"
@@ -99,7 +99,7 @@ SceneObject& buildMenuBus(Scene& s, SceneObject& camera, BusMenu*& busMenu) {
     // It swings about the top of the parachute.
     SceneObject& swing = s.create("Swing", &holder);
     swing.transform().setLocalPosition({0, 3.2f, 0});
-    int model = std::clamp(Prefs::getInt("currentModel"), 0, 4);
+    int model = std::clamp(keys::currentModel.get(), 0, keys::kBuses - 1);
     if (const Layout* bus = Layout::shared("bus-" + std::to_string(model))) {
         SceneObject& picture = bus->build(s, &swing);
         picture.transform().setLocalPosition({0, -3.2f, 0});
@@ -710,7 +710,7 @@ void buildMenuScene(Scene& s) {
                                 amount.size);
         t.hAlign = Text::HAlign::Center;
         t.object().get<RectTransform>()->setPivot({0, 0.5f});
-        t.object().add<PrefIntText>("Coins");
+        t.object().add<PrefIntText>(keys::Coins);
         o.add<SlideTween>();
         auto& clips = o.add<ClipPlayer>();
         clips.playAutomatically = false;

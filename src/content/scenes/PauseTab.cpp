@@ -1,12 +1,12 @@
 #include "content/scenes/PauseTab.h"
 
+#include "content/Controls.h"
 #include "content/scenes/MenuWidgets.h"
 #include "menus/Buttons.h"
 #include "menus/MenuPage.h"
 #include "menus/SettingsInGame.h"
 #include "menus/ShowLevelCampaign.h"
 #include "platform/engine/Scene.h"
-#include "content/Controls.h"
 #include "platform/render/Animator.h"
 #include "platform/render/AnimatorController.h"
 #include "platform/ui/Button.h"

@@ -1,5 +1,6 @@
 #include "content/scenes/SceneLevel.h"
 
+#include "content/Controls.h"
 #include "content/Services.h"
 #include "content/scenes/MenuWidgets.h"
 #include "menus/Buttons.h"
@@ -10,7 +11,6 @@
 #include "menus/goToScene.h"
 #include "menus/miniLevel.h"
 #include "platform/engine/Engine.h"
-#include "content/Controls.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ClipPlayer.h"
 #include "platform/render/Layout.h"

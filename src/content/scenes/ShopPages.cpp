@@ -20,6 +20,7 @@
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiParticles.h"
+#include "prefs/PrefKeys.h"
 #include "progression/BuyAlteration.h"
 #include "progression/BuyChest.h"
 #include "progression/BuySkin.h"
@@ -339,7 +340,7 @@ SceneObject& buildChestPanel(Scene& s, bool vip) {
     label(s, ad.object(), "Free", "FREE: WATCH AD", 44, {0, 6}, {400, 90});
     ad.object().setActive(false);
     auto& chestButton = button.add<BuyChest>();
-    chestButton.ChestName = vip ? "VipChestCount" : "OrdinaryChestCount";
+    chestButton.ChestName = (vip ? keys::VipChestCount : keys::OrdinaryChestCount).name();
     chestButton.description = &description;
     chestButton.OpenSprite = "ui/button";
     chestButton.BuySprite = "ui/pill";

@@ -1,4 +1,4 @@
-#include "services/LeaderboardButton.h"
+#include "menus/LeaderboardButton.h"
 
 #include "menus/Buttons.h"
 #include "progression/BusMenu.h"

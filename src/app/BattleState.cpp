@@ -1,4 +1,4 @@
-#include "state/BattleState.h"
+#include "app/BattleState.h"
 
 #include "bus/BusController.h"
 #include "platform/engine/Scene.h"

@@ -1,4 +1,4 @@
-#include "progression/RankManager.h"
+#include "services/RankManager.h"
 
 #include <gtest/gtest.h>
 

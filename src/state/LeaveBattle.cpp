@@ -1,4 +1,4 @@
-#include "menus/LeaveBattle.h"
+#include "state/LeaveBattle.h"
 
 #include "platform/engine/Engine.h"
 

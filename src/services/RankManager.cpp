@@ -1,12 +1,10 @@
-#include "progression/RankManager.h"
+#include "services/RankManager.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <limits>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
-#include "platform/store/PreferenceStore.h"
+#include "prefs/PrefKeys.h"
 #include "services/GameCenterManager.h"
 #include "services/PlayGamesManager.h"
 
@@ -34,13 +32,9 @@ void RankManager::onDestroy() {
 }
 
 void RankManager::AddXP(int amount) {
-    const int oldXP = Prefs::getInt("currentXP");
-    // The total is an int in the store: saturate rather than wrap around.
-    int64_t sum = static_cast<int64_t>(oldXP) + amount;
-    sum =
-        std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-    Prefs::setInt("currentXP", static_cast<int>(sum));
-    const int newXP = Prefs::getInt("currentXP");
+    const int oldXP = keys::currentXP.get();
+    // The total is an int in the store: it saturates rather than wraps around.
+    const int newXP = keys::currentXP.add(amount);
 
     // The rank moves only when a mark is crossed, so a store that was never
     // given a rank for its total (the first run's 0 and rank 1) stays as it is.
@@ -50,7 +44,7 @@ void RankManager::AddXP(int amount) {
     if (anyCrossed) {
         int reached = static_cast<int>(std::count_if(kRankThresholds.begin(), kRankThresholds.end(),
                                                      [&](int mark) { return mark <= newXP; }));
-        Prefs::setInt("currentRank", 1 + reached);
+        keys::currentRank.set(1 + reached);
     }
 
     if (crossed(kExperiencedXP, oldXP, newXP)) {
@@ -64,7 +58,7 @@ void RankManager::AddXP(int amount) {
 }
 
 int RankManager::GetNextRankXP() {
-    const int rank = Prefs::getInt("currentRank");
+    const int rank = keys::currentRank.get();
     if (rank < 1 || rank > kMaxRank) {
         Log::error("ERROR RANK");
         return -1;
