@@ -8,22 +8,13 @@
 #include "menus/MenuSupport.h"
 #include "menus/PlayCampaign.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
 #include "state/PlayerController.h"
 
 namespace pb {
-namespace {
-
-float smoothStep(float from, float to, float t) {
-    t = std::clamp(t, 0.f, 1.f);
-    t = t * t * (3 - 2 * t);
-    return from + (to - from) * t;
-}
-
-}  // namespace
-
 void SnapScrolling::onStart() {
     ScrollView* view = scrollRect.get();
     if (!view) return;

@@ -6,20 +6,11 @@
 #include "menus/Buttons.h"
 #include "menus/SnapScrolling.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Math.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
 
 namespace pb {
-namespace {
-
-float smoothStep(float from, float to, float t) {
-    t = std::clamp(t, 0.f, 1.f);
-    t = t * t * (3 - 2 * t);
-    return from + (to - from) * t;
-}
-
-}  // namespace
-
 void SnapScrollingModes::onStart() {
     ScrollView* view = scrollRect.get();
     if (!view) return;

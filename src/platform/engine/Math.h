@@ -69,6 +69,13 @@ inline Vec2 rotate(Vec2 v, float degrees) {
     return {c * v.x - s * v.y, s * v.x + c * v.y};
 }
 
+// From `from` to `to` as t runs over [0, 1], easing in and out (clamped outside it).
+inline float smoothStep(float from, float to, float t) {
+    t = t < 0 ? 0 : t > 1 ? 1 : t;
+    t = t * t * (3 - 2 * t);
+    return from + (to - from) * t;
+}
+
 // Row-major 3x3 matrix; enough for the rotations and scales of a transform.
 struct Mat3 {
     float m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
