@@ -59,8 +59,12 @@ void PartsOfEnemy::onStart() {
             b->EnableBlood = enableBlood;
             b->EnableDetachingBone = enableDetachingBone;
         }
-    for (auto& ref : rbs)
-        if (pb::Body* b = ref.get()) b->setType(BodyType::Kinematic);
+    // The living skeleton is driven by its animations; an enemy killed before its first
+    // frame (spawned into a blast) is already a rag doll and must stay one.
+    Enemy* e = enemy();
+    if (!(e && e->isDead))
+        for (auto& ref : rbs)
+            if (pb::Body* b = ref.get()) b->setType(BodyType::Kinematic);
     if (joints_.empty()) rememberJoints();
 }
 

@@ -183,7 +183,7 @@ TEST(Laser, ABeamStopsAtALiveBodyPart) {
 }
 
 // The beam ends on the remains but their torso does not move yet: to be found.
-TEST(Laser, DISABLED_ABeamThrowsADeadBodyUp) {
+TEST(Laser, ABeamThrowsADeadBodyUp) {
     TestWorld w(busBattle(2, 0));
     quietField(w);
     TestEnemy e = spawnEnemy(w, -13);
