@@ -18,6 +18,7 @@
 #include "content/scenes/DeathmatchHolder.h"
 #include "content/scenes/PauseTab.h"
 #include "content/scenes/RushScene.h"
+#include "content/scenes/TownParallax.h"
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/EnergyTemplates.h"
 #include "content/templates/SchoolTemplates.h"
@@ -40,7 +41,6 @@
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiImage.h"
 #include "scenery/FireworkShow.h"
-#include "scenery/ParallaxLayer.h"
 #include "scenery/SoundLoadingIndicator.h"
 #include "state/CameraFollow.h"
 #include "state/PlayerController.h"
@@ -51,22 +51,6 @@ namespace {
 // Where the world is: the ground line and the three schools.
 constexpr float kGroundY = -5;
 
-// Far layers slide with the camera so the town seems deep.
-void addParallax(SceneObject& background) {
-    static const std::map<std::string, Vec2> factors = {{"Sky", {1, 1}},
-                                                        {"Stars", {0.9f, 0.9f}},
-                                                        {"Moon", {0.9f, 0.9f}},
-                                                        {"Clouds", {0.8f, 0.5f}},
-                                                        {"Bats", {0.7f, 0.4f}},
-                                                        {"FarTownRow", {0.5f, 0.15f}},
-                                                        {"FarHills", {0.5f, 0.15f}},
-                                                        {"NearHills", {0.3f, 0.08f}}};
-    for (SceneObject* group : background.children()) {
-        auto f = factors.find(group->name);
-        if (f != factors.end()) group->add<ParallaxLayer>().factor = f->second;
-    }
-}
-
 PlayerController::BackGround buildBackground(Scene& s, ContentKit& kit, const char* layoutName) {
     PlayerController::BackGround bg;
     const Layout* layout = Layout::shared(layoutName);
@@ -74,7 +58,7 @@ PlayerController::BackGround buildBackground(Scene& s, ContentKit& kit, const ch
     SceneObject& root = layout->build(s, nullptr);
     SceneObject* back = layoutPart(root, "Background", layoutName, "no sky");
     SceneObject* terrain = layoutPart(root, "Terrain", layoutName, "no ground");
-    if (back) addParallax(*back);
+    addTownParallax(root);
     // Blood that lands on the street and the ground stays for the battle.
     if (back) DestructibleSprite::makeDestructibleUnder(*back, {"Road"});
     if (terrain)

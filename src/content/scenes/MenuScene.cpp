@@ -8,6 +8,7 @@
 #include "content/Services.h"
 #include "content/scenes/MenuWidgets.h"
 #include "content/scenes/ShopPages.h"
+#include "content/scenes/TownParallax.h"
 #include "menus/AnimationCampaign.h"
 #include "menus/AnimationDeathmatch.h"
 #include "menus/Buttons.h"
@@ -84,7 +85,7 @@ void buildTown(Scene& s) {
     drift.period = L().number("camera.driftPeriod", 70);
 
     if (const Layout* town = Layout::shared("background-city"))
-        menuui::addTownParallax(town->build(s, nullptr));
+        addTownParallax(town->build(s, nullptr));
 }
 
 // The menu bus hangs from its parachute beside the title, swinging, and

@@ -18,7 +18,6 @@
 #include "platform/ui/SlideTween.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
-#include "scenery/ParallaxLayer.h"
 
 namespace pb::menuui {
 namespace {
@@ -278,21 +277,6 @@ RectTransform& pictureOf(Scene& s, SceneObject& parent, const std::string& layou
         image.raycastTarget = false;
     }
     return holder;
-}
-
-void addTownParallax(SceneObject& town) {
-    static const std::map<std::string, Vec2> factors = {{"Sky", {1, 1}},
-                                                        {"Stars", {0.9f, 0.9f}},
-                                                        {"Moon", {0.9f, 0.9f}},
-                                                        {"Clouds", {0.8f, 0.5f}},
-                                                        {"Bats", {0.7f, 0.4f}},
-                                                        {"FarTownRow", {0.5f, 0.15f}},
-                                                        {"FarHills", {0.5f, 0.15f}},
-                                                        {"NearHills", {0.3f, 0.08f}}};
-    if (SceneObject* back = town.findChild("Background"))
-        for (SceneObject* g : back->children())
-            if (auto f = factors.find(g->name); f != factors.end())
-                g->add<ParallaxLayer>().factor = f->second;
 }
 
 }  // namespace pb::menuui

@@ -75,8 +75,6 @@ RectTransform& pictureOf(Scene& s, SceneObject& parent, const std::string& layou
                          const std::vector<std::string>& skip = {},
                          const std::vector<std::string>& only = {});
 
-// The far layers of a town layout slide with the camera, as in battle.
-void addTownParallax(SceneObject& town);
 
 }  // namespace menuui
 }  // namespace pb

@@ -3,6 +3,7 @@
 #include "content/Controls.h"
 #include "content/Services.h"
 #include "content/scenes/MenuWidgets.h"
+#include "content/scenes/TownParallax.h"
 #include "menus/Buttons.h"
 #include "menus/Continue.h"
 #include "menus/LevelPages.h"
@@ -50,7 +51,7 @@ void buildMapScene(Scene& s) {
     cam.add<Camera>().background = Color::hex("#1b1640ff");
     cam.add<MenuTownDrift>();
     if (const Layout* town = Layout::shared("background-night"))
-        menuui::addTownParallax(town->build(s, nullptr));
+        addTownParallax(town->build(s, nullptr));
 
     Canvas& canvas = UiBuilder::canvas(s, "MapUI");
     SceneObject& root = canvas.object();
