@@ -251,6 +251,18 @@ std::shared_ptr<AnimatorController> demoCharacters(Vec2 busAt,
 constexpr Vec2 kCampaignBus{-190, 30};
 constexpr Vec2 kBombFrom{-180, -10};
 
+// The PLAY button along the bottom of a mode panel.
+Button& modePlayButton(Scene& s, SceneObject& panel, const char* control, const char* name) {
+    Part b;
+    b.sprite = "ui/button";
+    b.anchor = b.pivot = {0.5f, 0};
+    b.position = {0, 34};
+    b.size = {380, 116};
+    b.text = "PLAY";
+    b.font = 64;
+    return menuui::button(s, panel, b, control, name);
+}
+
 SceneObject& buildCampaignPanel(Scene& s) {
     RectTransform& panel = modePanel(s, "CAMPAIGN", "#ffffffff");
     RectTransform& demo =
@@ -286,14 +298,7 @@ SceneObject& buildCampaignPanel(Scene& s) {
     in->curve("Bus", P::PositionX, {{0, -420}, {0.8f, kCampaignBus.x}}, I::Smooth);
     clips.addClip(in);
 
-    Part b = L().part("ModeButton");
-    b.sprite = "ui/button";
-    b.anchor = b.pivot = {0.5f, 0};
-    b.position = {0, 34};
-    b.size = {380, 116};
-    b.text = "PLAY";
-    b.font = 64;
-    Button& play = menuui::button(s, panel.object(), b, "Campaign", "CampaignButton");
+    Button& play = modePlayButton(s, panel.object(), "Campaign", "CampaignButton");
     play.object().add<Buttons>();
     play.object().add<PlayCampaign>();
     return panel.object();
@@ -337,14 +342,7 @@ SceneObject& buildDeathmatchPanel(Scene& s) {
     }
     clips.addClip(in);
 
-    Part b;
-    b.sprite = "ui/button";
-    b.anchor = b.pivot = {0.5f, 0};
-    b.position = {0, 34};
-    b.size = {380, 116};
-    b.text = "PLAY";
-    b.font = 64;
-    Button& play = menuui::button(s, panel.object(), b, "Deathmatch", "DeathmatchButton");
+    Button& play = modePlayButton(s, panel.object(), "Deathmatch", "DeathmatchButton");
     play.object().add<Buttons>();
     auto& dm = play.object().add<Playdeathmatch>();
     // Shown instead of the button until the campaign has come far enough.
